@@ -71,6 +71,9 @@ const std::vector<TMethodRight> Table = {
     {u"TExpenseCardMoneyChangeRule.Save", AnyOperator},
     {u"TIntegralChangeRule.Save", 30},
     {u"TClientRule.AddIntegral", AnyOperator},
+    // A member's save by what its delta does (below).
+    {u"TClientRule.Save", AnyOperator},
+    {u"TClientRule.SaveByExpenseCard", AnyOperator},
     {u"TMoneyLogRule.SaveData", 271},
     {u"TClientRule.ImportClient", 271},
     {u"TMoneyLogRule.DeleteDataByClientID", AnyOperator},
@@ -381,6 +384,18 @@ constexpr TRecordRights CareRecordRights[] = {
     {u"TSupplementAmountRule.Save", 96, 97, 97},
     {u"TMemberCostRule.Save", 41, 42, 42},
 };
+
+// A member's save (the member editor): a new member the right of "新增会员"
+// (7), a change or a deletion that of "修改会员" (95). A change of only the
+// fields a member card holds (the checkout's reading of the card into the
+// member) and of the balance check value needs no right of its own.
+constexpr int MemberAddRight = 7, MemberChangeRight = 95;
+const QStringList MemberCardFields{
+    QStringLiteral("F_NAME"),         QStringLiteral("F_PASSWORD"),      QStringLiteral("F_GOODSREBATE"),
+    QStringLiteral("F_SERVEREBATE"),  QStringLiteral("F_REBATE"),        QStringLiteral("F_GOODSREBATE1"),
+    QStringLiteral("F_SERVEREBATE1"), QStringLiteral("F_SERVEREBATE2"),  QStringLiteral("F_SERVEREBATE3"),
+    QStringLiteral("F_CANCOSTMONEY"), QStringLiteral("F_LASTDATE"),      QStringLiteral("F_INTEGRAL"),
+    QStringLiteral("F_SHOPID"),       QStringLiteral("F_VERIFICATIONWORD")};
 
 // A complaint's save: a new one the right of "新增" (57), a change that of
 // "编辑" (58), a reply alone that of the list (59, "客户投诉") or 58; the
@@ -807,6 +822,21 @@ std::vector<TNeededRight> CallActionRights(const QString& className, const QStri
   if (className == u"TSupplierRule" && methodName == u"Save") {
     // Adding a supplier needs 131, changing or deleting one 132.
     return DeltaRights(values, SupplierAddRight, SupplierChangeRight, SupplierChangeRight);
+  }
+  if (method == u"TClientRule.Save" || method == u"TClientRule.SaveByExpenseCard") {
+    const auto delta = packetAt(0);
+    if (!delta) return rights;
+    auto need = [&rights](int aRight) {
+      if (std::none_of(rights.begin(), rights.end(), [aRight](const TNeededRight& n) { return n.right == aRight; }))
+        rights.push_back({aRight});
+    };
+    for (const TPacketRow& row : delta->Rows) {
+      if (row.State == TPacketRowState::Inserted) need(MemberAddRight);
+      else if (row.State == TPacketRowState::Deleted) need(MemberChangeRight);
+      else if (row.State == TPacketRowState::Modified && !OnlyAmong(ChangedFields(*delta, row), MemberCardFields))
+        need(MemberChangeRight);
+    }
+    return rights;
   }
   if (method == u"TMemberIdeaRule.Save") {
     const auto delta = packetAt(0);

@@ -1237,6 +1237,59 @@ TEST_P(OperatorSessionTest, MemberCareRecordsNeedTheirWindowsRights) {
   server.Database().ReleaseThreadConnection();
 }
 
+// A member's save: a new member needs the right of adding members, a change
+// that of changing them, except a change of only what a member card holds
+// (the checkout's reading of a card into the member).
+TEST_P(OperatorSessionTest, MemberSavesNeedTheEditorsRights) {
+  using namespace save_all_packet;
+  server.Database().Exec(QStringLiteral(u"INSERT INTO T_CLIENT (F_ID, F_NAME, F_CARDTYPEID, F_REBATE, F_STATE, F_CANCOSTMONEY) "
+                                        u"VALUES ('M8', '王五', '01', 100, '正常', 0)"));
+  server.Database().ReleaseThreadConnection();
+  ASSERT_TRUE(Login(QStringLiteral("收银员"), QStringLiteral("cash-pw")));
+  auto save = [&](const Variant& delta) {
+    return Refusal([&] {
+      auto cmd = MakeCommand(*conn, QStringLiteral("TClientRule.Save"));
+      Value(*cmd, 0)->SetAsVariant(delta);
+      for (int i = 1; i <= 3; ++i) Value(*cmd, i)->SetAsVariant(Variant::Null());
+      cmd->ExecuteUpdate();
+      if (Value(*cmd, 4)->GetInt32() != 0) throw TDBXError(Value(*cmd, 5)->GetWideString());
+    });
+  };
+  auto changed = [&](std::initializer_list<std::pair<const char*, Variant>> changes) {
+    auto member = Rows(QStringLiteral("TClientRule.GetByID"), {Variant("M8")});
+    member->Edit();
+    for (const auto& [field, value] : changes) member->FieldByName(field)->SetAsVariant(value);
+    member->Post();
+    return member->Delta();
+  };
+  const Variant added = Inserted({{{"F_ID", Variant("M9")}, {"F_NAME", Variant("赵六")}, {"F_STATE", Variant("正常")},
+                                   {"F_REBATE", Variant(Currency(100))}, {"F_CANCOSTMONEY", Variant(Currency(0))}}});
+  EXPECT_EQ(save(added), MissingRightText(7));
+  EXPECT_EQ(save(changed({{"F_MOVETEL", Variant("13900000001")}})), MissingRightText(95));
+  EXPECT_EQ(server.Database()
+                .Scalar(QStringLiteral("SELECT COUNT(*) FROM T_CLIENT WHERE F_ID IN ('M8', 'M9') AND F_MOVETEL IS NULL"))
+                .toInt(),
+            1);
+  // The card's values taken into the member.
+  EXPECT_EQ(save(changed({{"F_NAME", Variant("王五五")}, {"F_REBATE", Variant(Currency(90))}})), QString());
+  EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT F_NAME FROM T_CLIENT WHERE F_ID = 'M8'")).toString(),
+            QStringLiteral(u"王五五"));
+
+  SaveOperators([&](TClientDataSet& ds) {
+    Set(ds, QStringLiteral("收银员"), "F_POPEDOMVALUE", StoredRights(OperatorRights({3, 7}), QStringLiteral("收银员")));
+  });
+  EXPECT_EQ(save(added), QString());
+  EXPECT_EQ(save(changed({{"F_MOVETEL", Variant("13900000001")}})), MissingRightText(95));
+  SaveOperators([&](TClientDataSet& ds) {
+    Set(ds, QStringLiteral("收银员"), "F_POPEDOMVALUE", StoredRights(OperatorRights({3, 95}), QStringLiteral("收银员")));
+  });
+  EXPECT_EQ(save(changed({{"F_MOVETEL", Variant("13900000001")}})), QString());
+  EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_CLIENT WHERE F_ID IN ('M8', 'M9')")).toInt(), 2);
+  EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT F_MOVETEL FROM T_CLIENT WHERE F_ID = 'M8'")).toString(),
+            QStringLiteral("13900000001"));
+  server.Database().ReleaseThreadConnection();
+}
+
 TEST_P(OperatorSessionTest, AnOperatorsFingerprintNeedsThatOperatorsPasswordOrAnOperatorManager) {
   // The cashier may enrol fingerprints (277) but not manage operators.
   ASSERT_TRUE(Login(QStringLiteral("收银员"), QStringLiteral("cash-pw")));

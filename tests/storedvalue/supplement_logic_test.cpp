@@ -5,11 +5,14 @@
 // or are refused; the cash-back and the change of a saved recharge.
 #include <gtest/gtest.h>
 
+#include "appserver/rules/operator_rights.h"
+#include "appserver/rules/password_hash.h"
 #include "cards/money_log.h"
 #include "foundation/module_registry.h"
 #include "platform/data_packet.h"
 #include "proxies/members/save_all_packet.h"
 #include "proxies/members/supplement_rule_client.h"
+#include "proxies/members/user_rule_client.h"
 #include "storedvalue/recharge/member_balance.h"
 #include "storedvalue/recharge/supplement_logic.h"
 #include "tests/storedvalue/storedvalue_fixture.h"
@@ -183,6 +186,67 @@ TEST_F(SupplementLogic, ServerRefusalBooksNothingAndEndsTheCameraRecord) {
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_SUPPLEMENTWORKER")).toInt(), 0);
   EXPECT_EQ(One(Q("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 500);
   EXPECT_GT(cdsSupplement->ChangeCount(), 0);
+}
+
+// An operator without the rights of the amount boxes (235) and of the timed
+// items (73): the server books the card type's amounts and timed items and
+// refuses changed ones, booking nothing; with 235 the amounts of a card type
+// that lets them change are free, of one that does not they are refused.
+TEST_F(SupplementLogic, ServerKeepsTheCardTypesAmountsWithoutTheirRights) {
+  struct TBack {
+    ~TBack() {
+      TAppServerFixture::UseTestSession();
+      Sql(Q("DELETE FROM T_USER WHERE F_ID = 'SVU'"));
+    }
+  } back;
+  const struct {
+    const char* what;
+    bool amountsRight;
+    int canChange;
+    const char* money;
+    const char* stored;
+    const char* timedPrice;
+    const char* refusal;  // "" when booked
+  } cases[] = {
+      {"the card type's values", false, 1, "1000", "1250", "50", ""},
+      {"spendable amount", false, 1, "1000", "5000", "50", "充值金额"},
+      {"paid amount", false, 1, "10", "1250", "50", "充值金额"},
+      {"timed item's price", false, 1, "1000", "1250", "1", "按次项目"},
+      {"amounts with the right", true, 1, "10", "5000", "50", ""},
+      {"amounts of a fixed card type", true, 0, "10", "5000", "50", "充值金额"},
+  };
+  for (const auto& c : cases) {
+    Sql(Q("DELETE FROM T_SUPPLEMENT; DELETE FROM T_SUPPLEMENTBYTIME; DELETE FROM T_SUPPLEMENTPAYMENT;"
+          "DELETE FROM T_MEMBERBYTIME; DELETE FROM T_MONEYLOG; DELETE FROM T_CLIENT WHERE F_ID LIKE 'SV%';"
+          "DELETE FROM T_USER WHERE F_ID = 'SVU'; UPDATE T_CARDTYPE SET F_CANCHANGEMONEY = %1 WHERE F_ID = 'S1'")
+            .arg(c.canChange));
+    QString rights(400, u'6');
+    rights[73 - 1] = u'0';
+    rights[235 - 1] = c.amountsRight ? u'6' : u'0';
+    Sql(Q("INSERT INTO T_USER (F_ID, F_USERNAME, F_PASSWORD, F_POPEDOMVALUE, F_USEFULSTATE, F_SHOPID) "
+          "VALUES ('SVU', 'recharge-op', '%1', '%2', 0, '001')")
+            .arg(HashPassword(Q("recharge-pw")), StoredRights(rights, Q("recharge-op"))));
+    QString message, popedom, shop;
+    ASSERT_TRUE(TUserRuleClient().Login(Q("recharge-op"), Q("recharge-pw"), message, popedom, shop)) << c.what;
+    AddMember(Q("SV1"), Q("500"), Q("80"));
+    OpenDataSets();
+    Prepare(Q("SV1"), c.money, c.stored);
+    cdsVCardTypeByTime->Edit();
+    cdsVCardTypeByTime->FieldByName(Q("F_PRICE"))->SetAsCurrency(Currency::parse(Q(c.timedPrice)));
+    cdsVCardTypeByTime->Post();
+    TFullValue full;
+    const TResultValue r = TSupplementLogic::SaveAdd(Sets(), UI(), TSupplementAddValues(), full);
+    const bool booked = QString::fromUtf8(c.refusal).isEmpty();
+    EXPECT_EQ(r.ErrorType, booked ? TErrorType::etSuccessAndClose : TErrorType::SaveWrong) << c.what;
+    EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_SUPPLEMENT")).toInt(), booked ? 1 : 0) << c.what;
+    if (booked) {
+      EXPECT_EQ(One(Q("SELECT F_MONEY FROM T_SUPPLEMENT")).toDouble(), Q(c.money).toDouble()) << c.what;
+    } else {
+      EXPECT_TRUE(r.ErrorMsg.contains(Q("会员[SV1]的%1与卡类型不符,您没有修改的权限!").arg(QString::fromUtf8(c.refusal))))
+          << c.what << r.ErrorMsg.toStdString();
+      EXPECT_EQ(One(Q("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 500) << c.what;
+    }
+  }
 }
 
 TEST_F(SupplementLogic, MixedPaymentTopUpAndCardModeSaves) {

@@ -12,6 +12,7 @@
 #include "appserver/delta_tables.h"
 #include "appserver/operator_sessions.h"
 #include "appserver/packet_service.h"
+#include "appserver/rules/members/card_type_values.h"
 #include "appserver/rules/foundation/auto_id_rule.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/save_skeleton.h"
@@ -99,6 +100,10 @@ double BulkRowNumber(const TDataPacket& aPacket, const TPacketRow& aRow, const c
 
 bool SameNumber(double a, double b) { return qAbs(a - b) < 0.00005; }
 
+// The recharges whose amounts are not the card type's: a card return and a
+// checkout's top-up.
+const QStringList RechargeKindsUnchecked{QStringLiteral(u"退卡返现"), QStringLiteral(u"反充值"), QStringLiteral(u"补充")};
+
 // A card type's values as the batch window takes them.
 struct TBatchCardType {
   double price = 0, spendable = 0, credit = 0;
@@ -132,11 +137,10 @@ TBatchCardType ReadBatchCardType(TPacketService aPackets, const QString& aID) {
   return t;
 }
 
-// Refuses a batch whose new members, recharges or timed items carry other
-// discounts, amounts or timed items than their card types give, where the
-// operator may not change them.
-void RefuseChangedBatchValues(TPacketService aPackets, const std::vector<std::pair<QString, TDataPacket>>& aRows,
-                              bool aMayChange, bool aMayChangeCredit) {
+}  // namespace
+
+void RefuseChangedCardTypeValues(TPacketService aPackets, const std::vector<std::pair<QString, TDataPacket>>& aRows,
+                                 const TCardTypeValueRights& aRights) {
   std::map<QString, TBatchCardType> types;
   auto type = [&](const QString& aID) -> const TBatchCardType& {
     auto it = types.find(aID);
@@ -156,12 +160,15 @@ void RefuseChangedBatchValues(TPacketService aPackets, const std::vector<std::pa
     for (const TPacketRow& row : recharges->Rows) {
       if (row.State != TPacketRowState::Inserted) continue;
       const QString card = BulkRowText(*recharges, row, "F_CARDTYPEID").trimmed();
+      if (!aRights.members && (card.isEmpty() || !BulkRowText(*recharges, row, "F_UNSUPPLEMENTID").isEmpty() ||
+                               RechargeKindsUnchecked.contains(BulkRowText(*recharges, row, "F_SUPPLEMENTTYPE").trimmed())))
+        continue;
       rechargeType[BulkRowText(*recharges, row, "F_ID")] = card;
       rechargeMember[BulkRowText(*recharges, row, "F_ID")] = BulkRowText(*recharges, row, "F_CLIENTID");
       paid[BulkRowText(*recharges, row, "F_CLIENTID")] = {BulkRowNumber(*recharges, row, "F_MONEY"),
                                                           BulkRowNumber(*recharges, row, "F_CANCOSTMONEY")};
       const TBatchCardType& t = type(card);
-      if (aMayChange && t.canChange) continue;
+      if (aRights.anyAmounts || (aRights.amounts && t.canChange)) continue;
       if (!SameNumber(BulkRowNumber(*recharges, row, "F_MONEY"), t.price) ||
           !SameNumber(BulkRowNumber(*recharges, row, "F_CANCOSTMONEY") + BulkRowNumber(*recharges, row, "F_PRESENTMONEY"),
                       t.spendable))
@@ -169,21 +176,21 @@ void RefuseChangedBatchValues(TPacketService aPackets, const std::vector<std::pa
     }
   // A new member's discounts; its actual discount is the paid amount's share
   // of the spendable one.
-  if (const TDataPacket* members = of("T_CLIENT"))
+  if (const TDataPacket* members = aRights.members ? of("T_CLIENT") : nullptr)
     for (const TPacketRow& row : members->Rows) {
       if (row.State != TPacketRowState::Inserted) continue;
       const QString id = BulkRowText(*members, row, "F_ID"), card = BulkRowText(*members, row, "F_CARDTYPEID").trimmed();
       memberType[id] = card;
-      if (!aMayChangeCredit && !SameNumber(BulkRowNumber(*members, row, "F_CANDEBTMONEY"), type(card).credit))
+      if (!aRights.credit && !SameNumber(BulkRowNumber(*members, row, "F_CANDEBTMONEY"), type(card).credit))
         BulkRefuse(refused.arg(id, QStringLiteral(u"信用额度")));
       const auto recharge = paid.find(id);
-      if (recharge != paid.end() || !aMayChange) {
+      if (recharge != paid.end() || !aRights.rebates) {
         const auto [money, spendable] = recharge == paid.end() ? std::pair{0.0, 0.0} : recharge->second;
         const double actual = SameNumber(spendable, 0) ? 100 : qRound64(money * 100 / spendable * 10000) / 10000.0;
         if (qAbs(BulkRowNumber(*members, row, "F_REBATE") - actual) > 0.00015)
           BulkRefuse(refused.arg(id, QStringLiteral(u"折扣")));
       }
-      if (aMayChange) continue;
+      if (aRights.rebates) continue;
       for (const char* f : BatchRebates)
         if (!SameNumber(BulkRowNumber(*members, row, f), type(card).rebates.at(QLatin1String(f))))
           BulkRefuse(refused.arg(id, QStringLiteral(u"折扣")));
@@ -193,15 +200,16 @@ void RefuseChangedBatchValues(TPacketService aPackets, const std::vector<std::pa
                                                        {"T_MEMBERBYTIME", "F_MEMBERID"}};
   for (const auto& [table, owner] : timed) {
     const TDataPacket* items = of(table);
-    if (!items) continue;
     const bool recharge = QLatin1String(table) == QLatin1String("T_SUPPLEMENTBYTIME");
+    if (!items || (!recharge && !aRights.members)) continue;
     for (const TPacketRow& row : items->Rows) {
       if (row.State != TPacketRowState::Inserted) continue;
       const QString key = BulkRowText(*items, row, owner);
       const std::map<QString, QString>& owners = recharge ? rechargeType : memberType;
       const auto found = owners.find(key);
+      if (found == owners.end() && !aRights.members) continue;  // a recharge not checked
       const TBatchCardType& t = type(found == owners.end() ? QString() : found->second);
-      if (t.canChange) continue;
+      if (aRights.timedItems && t.canChange) continue;
       const QString goods = BulkRowText(*items, row, "F_GOODSID").trimmed();
       const double price = BulkRowNumber(*items, row, "F_PRICE"), number = BulkRowNumber(*items, row, "F_AMOUNT");
       const bool listed = std::any_of(t.timedItems.begin(), t.timedItems.end(), [&](const auto& item) {
@@ -211,8 +219,6 @@ void RefuseChangedBatchValues(TPacketService aPackets, const std::vector<std::pa
     }
   }
 }
-
-}  // namespace
 
 // ---- TBatchMemberSupplementRule -----------------------------------------
 
@@ -239,8 +245,10 @@ void srv::TBatchMemberSupplementRule::SaveByAllDelta(const Variant& aAllData, in
   };
   steps.statements = [&] {
     const QString rights = SessionRights();
-    RefuseChangedBatchValues(Packets(), rows, TOperatorSessions::HasRight(rights, BatchValuesRight),
-                             TOperatorSessions::HasRight(rights, BatchCreditRight));
+    TCardTypeValueRights may;
+    may.amounts = may.rebates = TOperatorSessions::HasRight(rights, BatchValuesRight);
+    may.credit = TOperatorSessions::HasRight(rights, BatchCreditRight);
+    RefuseChangedCardTypeValues(Packets(), rows, may);
     for (const auto& [table, delta] : rows)
       if (table.compare(QStringLiteral("T_CLIENT"), Qt::CaseInsensitive) == 0) {
         const QStringList held = BulkHeldMemberIDs(Db(), delta);

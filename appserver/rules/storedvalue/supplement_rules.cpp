@@ -8,7 +8,9 @@
 #include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/abnormal_rows.h"
+#include "appserver/operator_sessions.h"
 #include "appserver/rules/foundation/micro_pay_orders.h"
+#include "appserver/rules/members/card_type_values.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/row_reader.h"
 #include "appserver/rules/storedvalue/period_bound.h"
@@ -86,6 +88,12 @@ QStringList ChangedShareIds(const std::vector<TSupplementPacketRow>& aRows) {
   return ids;
 }
 
+// The rights of the recharge window's boxes: 235 the paid and spendable
+// amounts where the card type lets them change (an approval of it, whatever
+// the card type), 73 the timed items' prices and numbers.
+constexpr int RechargeAmountsRight = 235;
+constexpr int RechargeValuesRight = 73;
+
 }  // namespace
 
 // ---- TSupplementRule ----------------------------------------------------
@@ -110,6 +118,20 @@ void srv::TSupplementRule::SaveByAllDelta(const Variant& aAllData, int& oErrorCo
   steps.statements = [&] {
     for (const TInsertedSupplement& s : added)
       if (!Db().Scalar(QStringLiteral("SELECT F_ID FROM T_SUPPLEMENT WHERE F_ID = ?"), {s.id}).isNull()) return;
+    const QString rights = SessionRights();
+    TCardTypeValueRights may;
+    may.members = false;
+    may.amounts = TOperatorSessions::HasRight(rights, RechargeAmountsRight);
+    may.timedItems = TOperatorSessions::HasRight(rights, RechargeValuesRight);
+    std::vector<std::pair<QString, TDataPacket>> checked;
+    for (const TSupplementPacketRow& r : rows) checked.emplace_back(r.table, r.delta);
+    try {
+      RefuseChangedCardTypeValues(Packets(), checked, may);
+    } catch (const ESaveRefusal&) {
+      // An approval lent the missing right for this save.
+      may.anyAmounts = !may.amounts && TakeSessionLoan(RechargeAmountsRight);
+      RefuseChangedCardTypeValues(Packets(), checked, may);
+    }
     for (const TSupplementPacketRow& r : rows)
       if (!r.delta.Rows.empty()) Packets().ApplyDelta(r.table, r.delta);
     // A seller's card-sale takings: the recharge's money times the seller's
