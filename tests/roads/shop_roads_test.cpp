@@ -43,9 +43,13 @@ const struct TAccount {
   const char* room;
 } kAccounts[] = {{u"收银员", "cashier-pw", "109"}, {u"管理员", "admin-pw", "110"}};
 
-// A recharge of the member in the recharge window; the money the member's
-// balance grew by (what the window showed as the stored value).
-double Recharge(const QString& aMember, const QString& aMoney) {
+// A recharge of the member in the recharge window, the money typed where
+// the operator may change it; the money the member's balance grew by (what
+// the window showed as the stored value) and the money paid.
+struct TRecharged {
+  double stored, paid;
+};
+TRecharged Recharge(const QString& aMember, const QString& aMoney) {
   TDialogAnswerer answers;
   ComputerShopID = Q("001");
   TSupplementEdiTForm form;
@@ -58,15 +62,17 @@ double Recharge(const QString& aMember, const QString& aMoney) {
   const QString type = TBoardTest::One(Q("SELECT F_CARDTYPEID FROM T_CLIENT WHERE F_ID = '%1'").arg(aMember));
   form.dbcbCardType->setCurrentIndex(form.dbcbCardType->findData(type));
   EXPECT_GE(form.dbcbCardType->currentIndex(), 0) << type.toStdString();
-  form.dbedtMoney->setText(aMoney);
-  form.MoneyEntered();
-  if (form.dbedtCanCostMoney->text().isEmpty()) form.dbedtCanCostMoney->setText(aMoney);
+  if (!form.dbedtMoney->isReadOnly()) {
+    form.dbedtMoney->setText(aMoney);
+    form.MoneyEntered();
+  }
+  if (form.dbedtCanCostMoney->text().isEmpty()) form.dbedtCanCostMoney->setText(form.dbedtMoney->text());
   form.cbAutoPrint->setChecked(false);
-  const double stored = form.dbedtCanCostMoney->text().toDouble();
+  const TRecharged done{form.dbedtCanCostMoney->text().toDouble(), form.dbedtMoney->text().toDouble()};
   answers.Answer(ID::YES);
   form.SaveClick();
   EXPECT_TRUE(form.Saved()) << answers.Texts().join(u'\n').toStdString();
-  return stored;
+  return done;
 }
 
 // A free room of the board without a reservation, other than those the
@@ -96,6 +102,7 @@ TEST_P(ShopRoads, TheDayOfTheCashierAndOfTheAdministrator) {
   for (const QString& t : QDir(TestReportDir()).entryList({Q("*.frf")}, QDir::Files))
     QFile::copy(TestReportDir() + u'/' + t, FFixture->Folder() + Q("/Report/") + t);
   const QDateTime dayStart = QDateTime::currentDateTime().addSecs(-1);
+  double paidByBoth = 0;
   for (const TAccount& a : kAccounts) {
     const QString user = QString::fromUtf16(a.user);
     SCOPED_TRACE(user.toStdString());
@@ -109,8 +116,9 @@ TEST_P(ShopRoads, TheDayOfTheCashierAndOfTheAdministrator) {
 
     // The recharge: the balance, the recharge row and its balance log.
     const double before = One(Q("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = 'M102'")).toDouble();
-    const double stored = Recharge(Q("M102"), Q("300"));
-    EXPECT_GE(stored, 300);
+    const auto [stored, paid] = Recharge(Q("M102"), Q("300"));
+    EXPECT_GE(stored, paid);
+    paidByBoth += paid;
     EXPECT_DOUBLE_EQ(One(Q("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = 'M102'")).toDouble(),
                      before + stored);
     const QString recharge = One(Q("SELECT F_ID FROM T_SUPPLEMENT WHERE F_CLIENTID = 'M102' AND F_USERID = "
@@ -118,7 +126,7 @@ TEST_P(ShopRoads, TheDayOfTheCashierAndOfTheAdministrator) {
                                      .arg(user));
     ASSERT_NE(recharge, Q("<none>"));
     EXPECT_DOUBLE_EQ(One(Q("SELECT F_MONEY FROM T_SUPPLEMENT WHERE F_ID = '%1'").arg(recharge)).toDouble(),
-                     300);
+                     paid);
     EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_KEYID = '%1'").arg(recharge)), Q("1"));
 
     // A member's bill from his stored value, the rest in cash.
@@ -144,7 +152,7 @@ TEST_P(ShopRoads, TheDayOfTheCashierAndOfTheAdministrator) {
     ASSERT_GT(m->RecordCount(), 0);
     m->First();
     EXPECT_EQ(m->FieldByName(Q("F_CONSUME"))->AsCurrency(), Currency(118 + 58));
-    EXPECT_EQ(m->FieldByName(Q("F_CARDSALESUM"))->AsCurrency(), Currency(300));
+    EXPECT_EQ(m->FieldByName(Q("F_CARDSALESUM"))->AsCurrency(), Currency(int(paid)));
   }
 
   // Three reports of the day hold its bills: the lines of the
@@ -195,7 +203,7 @@ TEST_P(ShopRoads, TheDayOfTheCashierAndOfTheAdministrator) {
     ASSERT_GT(m->RecordCount(), 0);
     m->First();
     EXPECT_EQ(m->FieldByName(Q("F_CONSUME"))->AsCurrency(), Currency(2 * 118));
-    EXPECT_EQ(m->FieldByName(Q("F_CARDSALESUM"))->AsCurrency(), Currency(2 * 300));
+    EXPECT_EQ(m->FieldByName(Q("F_CARDSALESUM"))->AsCurrency(), Currency(int(paidByBoth)));
   }
 
   // The cashier may not close the day: the server refuses his session,
