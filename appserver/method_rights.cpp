@@ -526,15 +526,27 @@ bool OnlyAmong(const QStringList& aFields, const QStringList& aAllowed) {
   return true;
 }
 
+// A needed right added once.
+void NeedOnce(std::vector<TNeededRight>& aRights, const TNeededRight& aRight) {
+  for (const TNeededRight& had : aRights)
+    if (had.right == aRight.right && had.otherRight == aRight.otherRight && had.thirdRight == aRight.thirdRight) return;
+  aRights.push_back(aRight);
+}
+
+// The rights of a delta that adds, changes or deletes rows.
+std::vector<TNeededRight> KindRights(bool aAdds, bool aChanges, bool aDeletes, int aAdd, int aChange, int aDelete) {
+  std::vector<TNeededRight> rights;
+  if (aAdds) NeedOnce(rights, {aAdd});
+  if (aChanges) NeedOnce(rights, {aChange});
+  if (aDeletes) NeedOnce(rights, {aDelete});
+  return rights;
+}
+
 // The rights a worker delta needs; a changed row that changes only aFree
 // fields needs none beyond the method's own.
 std::vector<TNeededRight> WorkerRights(const TDataPacket& aDelta, const QStringList& aFree) {
   std::vector<TNeededRight> rights;
-  auto need = [&rights](TNeededRight r) {
-    for (const TNeededRight& had : rights)
-      if (had.right == r.right && had.otherRight == r.otherRight && had.thirdRight == r.thirdRight) return;
-    rights.push_back(r);
-  };
+  auto need = [&rights](const TNeededRight& r) { NeedOnce(rights, r); };
   const int salary = aDelta.FieldIndex(QStringLiteral("F_SALARY"));
   for (const TPacketRow& row : aDelta.Rows) {
     if (row.State == TPacketRowState::Deleted) {
@@ -586,16 +598,7 @@ std::vector<TNeededRight> RecordRights(const TRecordRights& aRights, const TData
     else if (row.State == TPacketRowState::Modified) changes = true;
     else if (row.State == TPacketRowState::Deleted) removes = true;
   }
-  std::vector<TNeededRight> rights;
-  auto need = [&rights](bool aDoes, int aRight) {
-    for (const TNeededRight& had : rights)
-      if (had.right == aRight) return;
-    if (aDoes) rights.push_back({aRight});
-  };
-  need(adds, aRights.add);
-  need(changes, aRights.change);
-  need(removes, aRights.remove);
-  return rights;
+  return KindRights(adds, changes, removes, aRights.add, aRights.change, aRights.remove);
 }
 
 const TStockNoteRights* StockNoteOf(const std::vector<TDBXValue>& values) {
@@ -741,8 +744,7 @@ bool LeavesOtherShop(const std::optional<TDataPacket>& records, const std::optio
 // adding, changing and deleting rows; a delta that does not read needs the
 // adding right (the rule then refuses it).
 std::vector<TNeededRight> DeltaRights(const std::vector<TDBXValue>& values, int aAdds, int aChanges, int aDeletes) {
-  std::vector<TNeededRight> rights;
-  if (values.empty() || values[0].IsNull() || !values[0].IsAssigned()) return rights;
+  if (values.empty() || values[0].IsNull() || !values[0].IsAssigned()) return {};
   bool adds = false, changes = false, deletes = false;
   try {
     for (const TPacketRow& row : TDataPacket::Parse(values[0].AsVariant().toBytes()).Rows) {
@@ -753,12 +755,7 @@ std::vector<TNeededRight> DeltaRights(const std::vector<TDBXValue>& values, int 
   } catch (const std::exception&) {
     adds = true;
   }
-  for (const std::pair<bool, int>& kind : {std::pair{adds, aAdds}, std::pair{changes, aChanges}, std::pair{deletes, aDeletes}}) {
-    const int right = kind.second;
-    if (kind.first && std::none_of(rights.begin(), rights.end(), [right](const TNeededRight& n) { return n.right == right; }))
-      rights.push_back({right});
-  }
-  return rights;
+  return KindRights(adds, changes, deletes, aAdds, aChanges, aDeletes);
 }
 
 }  // namespace
@@ -826,10 +823,7 @@ std::vector<TNeededRight> CallActionRights(const QString& className, const QStri
   if (method == u"TClientRule.Save" || method == u"TClientRule.SaveByExpenseCard") {
     const auto delta = packetAt(0);
     if (!delta) return rights;
-    auto need = [&rights](int aRight) {
-      if (std::none_of(rights.begin(), rights.end(), [aRight](const TNeededRight& n) { return n.right == aRight; }))
-        rights.push_back({aRight});
-    };
+    auto need = [&rights](int aRight) { NeedOnce(rights, {aRight}); };
     for (const TPacketRow& row : delta->Rows) {
       if (row.State == TPacketRowState::Inserted) need(MemberAddRight);
       else if (row.State == TPacketRowState::Deleted) need(MemberChangeRight);
@@ -841,11 +835,7 @@ std::vector<TNeededRight> CallActionRights(const QString& className, const QStri
   if (method == u"TMemberIdeaRule.Save") {
     const auto delta = packetAt(0);
     if (!delta) return rights;
-    auto need = [&rights](TNeededRight aRight) {
-      for (const TNeededRight& had : rights)
-        if (had.right == aRight.right && had.otherRight == aRight.otherRight) return;
-      rights.push_back(aRight);
-    };
+    auto need = [&rights](const TNeededRight& aRight) { NeedOnce(rights, aRight); };
     for (const TPacketRow& row : delta->Rows) {
       if (row.State == TPacketRowState::Inserted) need({ComplaintAddRight});
       else if (row.State == TPacketRowState::Deleted) need({ComplaintEditRight});
