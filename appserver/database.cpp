@@ -492,7 +492,12 @@ QString TDatabase::OpenConnection(const QString& name) {
     for (const QString& pragma : {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=") + sync,
                                   QStringLiteral("PRAGMA foreign_keys=ON"), QStringLiteral("PRAGMA temp_store=MEMORY")})
       if (!q.exec(pragma)) throw EStorageError(ErrorText(q.lastError()));
-    if (FCheckpointer) FCheckpointer->Watch(*static_cast<sqlite3* const*>(db.driver()->handle().constData()));
+    sqlite3* handle = *static_cast<sqlite3* const*>(db.driver()->handle().constData());
+    // Plans that never depend on bound values: otherwise a bound column that
+    // a partial index's condition names (T_RECEIVE.F_CHECKOUTID) has its
+    // statement compiled again at every execution.
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_QPSG, 1, nullptr);
+    if (FCheckpointer) FCheckpointer->Watch(handle);
   } else {
     if (!q.exec(QStringLiteral("SET client_min_messages TO warning"))) throw EStorageError(ErrorText(q.lastError()));
   }

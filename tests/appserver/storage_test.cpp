@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QSqlQuery>
+#include <QSqlResult>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 #include <atomic>
@@ -1368,6 +1369,30 @@ TEST(StorageCheckpoints, TheLogIsFoldedIntoTheFileWhileTheDatabaseIsOpen) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_GE(inFile, RowsEach * 10);
   EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_PAGES")).toInt(), Commits * RowsEach);
+}
+
+// SQLite: a kept statement whose bound column a partial index's condition
+// names is compiled once, not again at every execution with a new value.
+TEST(StorageKeptStatements, ABoundColumnOfAPartialIndexKeepsItsPlan) {
+  QTemporaryDir dir;
+  TDatabaseSettings settings;
+  settings.file = dir.filePath(QStringLiteral("wexo.db"));
+  TDatabase db(settings);
+  db.ExecuteScript(QStringLiteral(
+      "CREATE TABLE T_BILL (F_ID VARCHAR(30) PRIMARY KEY, F_SHOPID VARCHAR(10), F_CHECKOUTID VARCHAR(30));"
+      "CREATE INDEX IX_BILL_CHECKOUT ON T_BILL (F_CHECKOUTID);"
+      "CREATE INDEX IX_BILL_OPEN ON T_BILL (F_SHOPID) WHERE F_CHECKOUTID IS NULL OR F_CHECKOUTID = '';"
+      "INSERT INTO T_BILL VALUES ('b1', '001', 'c1'), ('b2', '001', ''), ('b3', '001', NULL);"));
+  const QString sql = QStringLiteral("SELECT F_ID FROM T_BILL WHERE F_CHECKOUTID = ?");
+  const std::pair<const char*, const char*> reads[] = {{"c1", "b1"}, {"", "b2"}, {"c2", ""}, {"c1", "b1"}};
+  sqlite3_stmt* st = nullptr;
+  for (const auto& [checkout, bill] : reads) {
+    const TDatabase::TKeptQuery q(db.ExecKept(sql, {QString::fromLatin1(checkout)}));
+    EXPECT_EQ(q->next() ? q->value(0).toString() : QString(), QString::fromLatin1(bill)) << checkout;
+    st = *static_cast<sqlite3_stmt* const*>(q->result()->handle().constData());
+  }
+  ASSERT_NE(st, nullptr);
+  EXPECT_EQ(sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0), 0);
 }
 
 // A delta's write on PostgreSQL runs through libpq: each value is stored as
