@@ -69,16 +69,20 @@ void srv::TCheckOutRule::SaveByAllDelta(const Variant& aAllData, int& oErrorCoun
         Reception::CollectDeltaTexts(delta, "F_ID", receptions);
       }
       if (row.table.compare(QStringLiteral("T_CHECKOUT"), Qt::CaseInsensitive) == 0)
-        for (const TPacketRow& r : delta.Rows)
-          if (r.State == TPacketRowState::Inserted) checkouts << PacketRowText(delta, r, "F_ID");
+        for (const TPacketRow& r : delta.Rows) {
+          if (r.State != TPacketRowState::Inserted) continue;
+          const QString id = PacketRowText(delta, r, "F_ID");
+          checkouts << id;
+          // The journals and reports read the checkout's time from
+          // F_CHECKOUTDATETIME; the workstation's packet carries F_DATETIME.
+          // Set before the receptions join the checkout, so that the day
+          // sums take their lines once, on the checkout's day.
+          Db().ExecKept(QStringLiteral("UPDATE T_CHECKOUT SET F_CHECKOUTDATETIME = F_DATETIME WHERE F_ID = ? "
+                                       "AND F_CHECKOUTDATETIME IS NULL"),
+                        {id})
+              ->finish();
+        }
     }
-    // The journals and reports read the checkout's time from
-    // F_CHECKOUTDATETIME; the workstation's packet carries F_DATETIME.
-    for (const QString& id : checkouts)
-      Db().ExecKept(QStringLiteral("UPDATE T_CHECKOUT SET F_CHECKOUTDATETIME = F_DATETIME WHERE F_ID = ? "
-                                   "AND F_CHECKOUTDATETIME IS NULL"),
-                    {id})
-          ->finish();
     IssueSoldPackageTickets(Db(), checkouts);
     // The money of the checkout stands on the lines' voucher parts: each
     // must be what its vouchers come to.
