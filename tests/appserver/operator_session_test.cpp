@@ -1075,6 +1075,7 @@ TEST_P(OperatorSessionTest, LeavingAnotherShopsWorkerNeedsItsRight) {
 // out 214, the pause of automatic arrangement 210, the turns by their code
 // (优钟 215, 罚钟 220, 奖钟 221), the zeroing's turn statistics 221, duty
 // 219, the clock's start 216 and end 217. Nothing changes on a refusal;
+// a turn's statistics row names the session's operator;
 // coming back, the end of every duty and the end of a stopped clock need
 // none; the manual attendance's right takes a technician off the rotation;
 // an approval lends the clock's start for one call.
@@ -1103,7 +1104,7 @@ TEST_P(OperatorSessionTest, TheBoardsTechnicianCommandsNeedTheWorkerMenusRights)
     return Refusal([&] {
       auto cmd = MakeCommand(*conn, QStringLiteral("TWorkerQueueRule.UpdateQueueState"));
       for (int i = 0; i < 5; ++i)
-        Value(*cmd, i)->SetWideString(QString::fromLatin1(std::array{"001", "收银员", "W1", "H1", code}[size_t(i)]));
+        Value(*cmd, i)->SetWideString(QString::fromLatin1(std::array{"001", "店长", "W1", "H1", code}[size_t(i)]));
       Value(*cmd, 5)->SetInt32(2);
       cmd->ExecuteUpdate();
     });
@@ -1194,6 +1195,9 @@ TEST_P(OperatorSessionTest, TheBoardsTechnicianCommandsNeedTheWorkerMenusRights)
   EXPECT_EQ(turns("5"), QString());
   EXPECT_EQ(call("TWorkerQueueRule.UpdateTheWatch", {Variant("001"), Variant("'W1'"), Variant("H1")}), QString());
   EXPECT_EQ(row(), QStringLiteral("4/2/1"));
+  // The turn's statistics row names the session's operator, whatever name the call gives.
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT F_USERID FROM T_WORKERQUEUESTATISTICS WHERE F_TYPE = '罚钟'")).toString(),
+            QStringLiteral("收银员"));
   EXPECT_EQ(zero(), QString());
   EXPECT_EQ(clock("'C1'", false), QString());
   EXPECT_TRUE(ended("C1"));
