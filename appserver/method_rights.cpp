@@ -327,6 +327,12 @@ const std::vector<TMethodRight> Table = {
     {u"TWorkerQueueRule.UpdateTheWatch", 219},
     {u"TWorkerQueueRule.CancelTheWatch", AnyOperator},
     {u"TConsumeRule.UpdateTimeByAutoIdList", AnyOperator},
+    // Leave requests: a new one the right of "请假" (99), a change the
+    // right of "销假" or "编辑" (100) or the list's "销假" (250), a
+    // deletion the list's "删除" (100). The automatic leave job's marks are
+    // other methods.
+    {u"TWorkerLeaveRule.Save", AnyOperator},
+    {u"TWorkerLeaveRule.DeleteByAutoID", 100},
 };
 
 // The right of the window that edits a base table, by its kind (the
@@ -804,10 +810,11 @@ constexpr int TurnsToZeroRight = 221;  // "轮数清零": the queue save's turn 
 constexpr int StartClockRight = 216, EndClockRight = 217;  // "起钟", "下钟"
 constexpr int OutRight = 214;                               // "外出"
 constexpr int DutyRight = 219;                              // "值班"
+constexpr int LeaveRight = 99, EndLeaveRight = 100, ListEndLeaveRight = 250;  // "请假", "销假"
 const QString StopClockGoods = QStringLiteral("StopClock");
 
-// The rights of the room board's technician calls, by what each asks;
-// nullopt for another method.
+// The rights of the room board's technician calls and of the leave
+// window's saves, by what each asks; nullopt for another method.
 std::optional<std::vector<TNeededRight>> TechnicianRights(const QString& aMethod, const std::vector<TDBXValue>& values,
                                                           const TStoredRightReads& reads) {
   auto textAt = [&values](size_t at) {
@@ -842,6 +849,19 @@ std::optional<std::vector<TNeededRight>> TechnicianRights(const QString& aMethod
   } else if (aMethod == u"TWorkerQueueRule.CancelTheWatch") {
     // Every technician's duty ends without a right ("取消全部值班").
     if (!textAt(1).isEmpty() || !textAt(2).isEmpty()) need({DutyRight});
+  } else if (aMethod == u"TWorkerLeaveRule.Save") {
+    bool adds = false, changes = false;
+    if (values.empty() || values[0].IsNull() || !values[0].IsAssigned()) return rights;
+    try {
+      for (const TPacketRow& row : TDataPacket::Parse(values[0].AsVariant().toBytes()).Rows) {
+        adds |= row.State == TPacketRowState::Inserted;
+        changes |= row.State == TPacketRowState::Modified || row.State == TPacketRowState::Deleted;
+      }
+    } catch (const std::exception&) {
+      adds = true;
+    }
+    if (adds) need({LeaveRight});
+    if (changes) need({EndLeaveRight, ListEndLeaveRight});
   } else if (aMethod == u"TConsumeRule.UpdateTimeByAutoIdList") {
     const bool start = values.size() > 2 && values[2].IsAssigned() && !values[2].IsNull() && values[2].GetBoolean();
     if (start) {

@@ -1074,7 +1074,8 @@ TEST_P(OperatorSessionTest, LeavingAnotherShopsWorkerNeedsItsRight) {
 // (挂牌 212, 停牌 213, 加班 211, set or cancelled, by one or by shift), going
 // out 214, the pause of automatic arrangement 210, the turns by their code
 // (优钟 215, 罚钟 220, 奖钟 221), the zeroing's turn statistics 221, duty
-// 219, the clock's start 216 and end 217. Nothing changes on a refusal;
+// 219, the clock's start 216 and end 217, a new leave 99 and its end 100
+// or 250. Nothing changes on a refusal;
 // a turn's statistics row names the session's operator;
 // coming back, the end of every duty and the end of a stopped clock need
 // none; the manual attendance's right takes a technician off the rotation;
@@ -1121,6 +1122,32 @@ TEST_P(OperatorSessionTest, TheBoardsTechnicianCommandsNeedTheWorkerMenusRights)
       cmd->ExecuteUpdate();
     });
   };
+  // A leave request as the leave window saves it: a new one, or the end of
+  // a stored one.
+  auto leave = [&](bool ending) {
+    QString failed;
+    const QString refusal = Refusal([&] {
+      TClientDataSet ds;
+      ds.AddField("F_AUTOID", ftInteger);
+      for (const char* f : {"F_WORKERID", "F_SHOPID", "F_STATE"}) ds.AddField(f, ftWideString, 10);
+      for (const char* f : {"F_BEGINTIME", "F_ENDTIME", "F_ENDLEAVETIME"}) ds.AddField(f, ftDateTime);
+      ds.AddField("F_DAYCOUNT", ftFloat);
+      ds.CreateDataSet();
+      ds.AppendRecord({Variant(7), Variant("W1"), Variant("001"), Variant("请假"), Variant(now), Variant(now.IncDay(1)),
+                       Variant(), Variant(1.0)});
+      if (ending) {
+        ds.MergeChangeLog();
+        ds.Edit();
+        ds.FieldByName("F_ENDLEAVETIME")->SetAsDateTime(now);
+        ds.Post();
+      }
+      auto cmd = MakeCommand(*conn, QStringLiteral("TWorkerLeaveRule.Save"));
+      Value(*cmd, 0)->SetAsVariant(ds.Delta());
+      cmd->ExecuteUpdate();
+      if (Value(*cmd, 1)->GetInt32() != 0) failed = Value(*cmd, 2)->GetWideString();
+    });
+    return refusal.isEmpty() ? failed : refusal;
+  };
   auto clock = [&](const char* lines, bool start) {
     return call("TConsumeRule.UpdateTimeByAutoIdList", {Variant(lines), Variant("W1"), Variant(start), Variant(false)});
   };
@@ -1158,6 +1185,14 @@ TEST_P(OperatorSessionTest, TheBoardsTechnicianCommandsNeedTheWorkerMenusRights)
       {clock("'C1'", true), 216, "起钟"},
       {clock("'C1'", false), 217, "下钟"},
       {clock("'C1','C2'", false), 217, "下钟 with a stopped clock"},
+      {leave(false), 99, "请假"},
+      {leave(true), 100, "销假"},
+      {Refusal([&] {
+         auto cmd = MakeCommand(*conn, QStringLiteral("TWorkerLeaveRule.DeleteByAutoID"));
+         Value(*cmd, 0)->SetInt32(7);
+         cmd->ExecuteUpdate();
+       }),
+       100, "删除请假"},
   };
   for (const auto& c : refused) EXPECT_EQ(c.refusal, MissingRightText(c.right)) << c.what;
   EXPECT_EQ(row(), QStringLiteral("1/0/1"));
@@ -1188,7 +1223,7 @@ TEST_P(OperatorSessionTest, TheBoardsTechnicianCommandsNeedTheWorkerMenusRights)
   // An operator with the worker menu's rights is served.
   SaveOperators([&](TClientDataSet& ds) {
     Set(ds, QStringLiteral("收银员"), "F_POPEDOMVALUE",
-        StoredRights(OperatorRights({3, 210, 211, 212, 213, 214, 215, 216, 217, 219, 220, 221}), QStringLiteral("收银员")));
+        StoredRights(OperatorRights({3, 99, 210, 211, 212, 213, 214, 215, 216, 217, 219, 220, 221, 250}), QStringLiteral("收银员")));
   });
   ASSERT_TRUE(Login(QStringLiteral("收银员"), QStringLiteral("cash-pw")));
   EXPECT_EQ(call("TWorkerQueueRule.UpdateWorkerStateById", {Variant("001"), Variant("W1"), Variant("4")}), QString());
@@ -1201,6 +1236,10 @@ TEST_P(OperatorSessionTest, TheBoardsTechnicianCommandsNeedTheWorkerMenusRights)
   EXPECT_EQ(zero(), QString());
   EXPECT_EQ(clock("'C1'", false), QString());
   EXPECT_TRUE(ended("C1"));
+  // A new leave, and its end by the list's right.
+  EXPECT_EQ(leave(false), QString());
+  EXPECT_EQ(leave(true), QString());
+  EXPECT_FALSE(db.Scalar(QStringLiteral("SELECT F_ENDLEAVETIME FROM T_WORKERLEAVE WHERE F_AUTOID = 7")).isNull());
   db.ReleaseThreadConnection();
 }
 
