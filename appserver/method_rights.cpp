@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "appserver/packet_service.h"
+#include "appserver/server_rule.h"
 #include "platform/data_packet.h"
 #include "platform/server_method_wire.h"
 #include "platform/take_out_remarks.h"
@@ -308,6 +309,30 @@ const std::vector<TMethodRight> Table = {
     // operator's; deleted from the voucher list ("删除" 147).
     {u"TTicketRule.Save", AnyOperator},
     {u"TTicketRule.DeleteByID", 147},
+    // The technicians' states, turns, clocks and duty from the room board,
+    // with the rights of the worker menu's items, by what the call asks
+    // (TechnicianRights below): 210 the pause of automatic arrangement
+    // ("暂停自动排钟"), 214 a shift's going out and coming back ("外出"),
+    // 219 duty ("值班"). The queue's save and the state of one technician
+    // serve the queue window, the attendance and the background jobs too.
+    {u"TWorkerQueueRule.UpdateWorkerStateById", AnyOperator},
+    {u"TWorkerQueueRule.CannelWorkerStateById", AnyOperator},
+    {u"TWorkerQueueRule.UpdateWorkerStateByScheduleId", AnyOperator},
+    {u"TWorkerQueueRule.CannelWorkerStateByScheduleId", AnyOperator},
+    {u"TWorkerQueueRule.UpdateWorkerState", AnyOperator},
+    {u"TWorkerQueueRule.UpdateWorkerStateByListID", 214},
+    {u"TWorkerQueueRule.UpdateAutoDispatch", 210},
+    {u"TWorkerQueueRule.UpdateQueueState", AnyOperator},
+    {u"TWorkerQueueRule.Save", AnyOperator},
+    {u"TWorkerQueueRule.UpdateTheWatch", 219},
+    {u"TWorkerQueueRule.CancelTheWatch", AnyOperator},
+    {u"TConsumeRule.UpdateTimeByAutoIdList", AnyOperator},
+    // Leave requests: a new one the right of "请假" (99), a change the
+    // right of "销假" or "编辑" (100) or the list's "销假" (250), a
+    // deletion the list's "删除" (100). The automatic leave job's marks are
+    // other methods.
+    {u"TWorkerLeaveRule.Save", AnyOperator},
+    {u"TWorkerLeaveRule.DeleteByAutoID", 100},
 };
 
 // The right of the window that edits a base table, by its kind (the
@@ -758,6 +783,103 @@ std::vector<TNeededRight> DeltaRights(const std::vector<TDBXValue>& values, int 
   return KindRights(adds, changes, deletes, aAdds, aChanges, aDeletes);
 }
 
+// The worker menu's rights of a technician's state: 挂牌 212, 停牌 213,
+// 加班 211, set or cancelled alike; 0 for a state the rule refuses.
+int TechnicianStateRight(const QString& aState) {
+  switch (aState.trimmed().toInt()) {
+    case 3: return 212;
+    case 4: return 213;
+    case 5: return 211;
+    default: return 0;
+  }
+}
+// Besides 212, the manual attendance ("考勤录入" 243, its list's "新增" 242)
+// takes a technician off the rotation or puts him back with state 3.
+constexpr int AttendanceAddRight = 242, AttendanceEditRight = 243;
+// The turns by the code asked: 优钟 and 取消优钟 215, 罚钟 220, 奖钟 221.
+int QueueCodeRight(const QString& aCode) {
+  switch (aCode.trimmed().toInt()) {
+    case 1:
+    case 2: return 215;
+    case 5: return 220;
+    case 4: return 221;
+    default: return 0;
+  }
+}
+constexpr int TurnsToZeroRight = 221;  // "轮数清零": the queue save's turn statistics
+constexpr int StartClockRight = 216, EndClockRight = 217;  // "起钟", "下钟"
+constexpr int OutRight = 214;                               // "外出"
+constexpr int DutyRight = 219;                              // "值班"
+constexpr int LeaveRight = 99, EndLeaveRight = 100, ListEndLeaveRight = 250;  // "请假", "销假"
+const QString StopClockGoods = QStringLiteral("StopClock");
+
+// The rights of the room board's technician calls and of the leave
+// window's saves, by what each asks; nullopt for another method.
+std::optional<std::vector<TNeededRight>> TechnicianRights(const QString& aMethod, const std::vector<TDBXValue>& values,
+                                                          const TStoredRightReads& reads) {
+  auto textAt = [&values](size_t at) {
+    return values.size() > at && values[at].IsAssigned() && !values[at].IsNull() ? values[at].GetWideString().trimmed()
+                                                                                 : QString();
+  };
+  std::vector<TNeededRight> rights;
+  auto need = [&rights](const TNeededRight& r) {
+    if (r.right > 0) rights.push_back(r);
+  };
+  if (aMethod == u"TWorkerQueueRule.UpdateWorkerStateById" || aMethod == u"TWorkerQueueRule.CannelWorkerStateById") {
+    const int right = TechnicianStateRight(textAt(2));
+    need(right == 212 ? TNeededRight{right, AttendanceAddRight, AttendanceEditRight} : TNeededRight{right});
+  } else if (aMethod == u"TWorkerQueueRule.UpdateWorkerStateByScheduleId" ||
+             aMethod == u"TWorkerQueueRule.CannelWorkerStateByScheduleId") {
+    need({TechnicianStateRight(textAt(2))});
+  } else if (aMethod == u"TWorkerQueueRule.UpdateWorkerState") {
+    // Going out; coming back is also the end of a leave's.
+    if (textAt(2) == u"1") need({OutRight});
+  } else if (aMethod == u"TWorkerQueueRule.UpdateQueueState") {
+    need({QueueCodeRight(textAt(4))});
+  } else if (aMethod == u"TWorkerQueueRule.Save") {
+    // Only the zeroing of turns sends turn statistics of its own; the
+    // arrangement's go with the queue rows.
+    if (values.size() > 1 && values[1].IsAssigned() && !values[1].IsNull()) {
+      try {
+        if (!TDataPacket::Parse(values[1].AsVariant().toBytes()).Rows.empty()) need({TurnsToZeroRight});
+      } catch (const std::exception&) {
+        need({TurnsToZeroRight});
+      }
+    }
+  } else if (aMethod == u"TWorkerQueueRule.CancelTheWatch") {
+    // Every technician's duty ends without a right ("取消全部值班").
+    if (!textAt(1).isEmpty() || !textAt(2).isEmpty()) need({DutyRight});
+  } else if (aMethod == u"TWorkerLeaveRule.Save") {
+    bool adds = false, changes = false;
+    if (values.empty() || values[0].IsNull() || !values[0].IsAssigned()) return rights;
+    try {
+      for (const TPacketRow& row : TDataPacket::Parse(values[0].AsVariant().toBytes()).Rows) {
+        adds |= row.State == TPacketRowState::Inserted;
+        changes |= row.State == TPacketRowState::Modified || row.State == TPacketRowState::Deleted;
+      }
+    } catch (const std::exception&) {
+      adds = true;
+    }
+    if (adds) need({LeaveRight});
+    if (changes) need({EndLeaveRight, ListEndLeaveRight});
+  } else if (aMethod == u"TConsumeRule.UpdateTimeByAutoIdList") {
+    const bool start = values.size() > 2 && values[2].IsAssigned() && !values[2].IsNull() && values[2].GetBoolean();
+    if (start) {
+      need({StartClockRight});
+    } else {
+      // Ending a stopped clock ("结束停钟") needs no right.
+      const QStringList lines = UnquotedList(textAt(0));
+      const bool stopClocks = !lines.isEmpty() && std::all_of(lines.begin(), lines.end(), [&](const QString& line) {
+        return reads.lineGoods && reads.lineGoods(line).trimmed() == StopClockGoods;
+      });
+      if (!stopClocks) need({EndClockRight});
+    }
+  } else {
+    return std::nullopt;
+  }
+  return rights;
+}
+
 }  // namespace
 
 std::vector<TNeededRight> CallActionRights(const QString& className, const QString& methodName,
@@ -775,6 +897,7 @@ std::vector<TNeededRight> CallActionRights(const QString& className, const QStri
   };
   auto add = [&rights](const std::vector<TNeededRight>& more) { rights.insert(rights.end(), more.begin(), more.end()); };
   const QString method = className + u'.' + methodName;
+  if (auto technician = TechnicianRights(method, values, reads)) return std::move(*technician);
   if (method == u"TWorkerRule.Save") {
     if (const auto worker = packetAt(0)) add(WorkerRights(*worker, WorkerRosterFields));
     // The contacts are the editor's.

@@ -54,6 +54,8 @@ struct TStoredRightReads {
   // of a take-out line (empty when there is none).
   std::function<bool(const QString& aBillID)> isBill;
   std::function<QString(int aAutoID)> takeOutRemark;
+  // The goods id of a stored consumption line ('' when there is none).
+  std::function<QString(const QString& aLineID)> lineGoods;
 };
 // The rights of the actions the call's parameters name, and of the rows it
 // names as they are stored (the leaving of a worker of another shop than

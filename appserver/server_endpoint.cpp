@@ -319,6 +319,9 @@ QString TServerEndpoint::Refusal(const TRuleMethod& m, const std::vector<TDBXVal
       },
       [this](int aAutoID) {
         return FDb.Scalar(QStringLiteral("SELECT F_REMARK FROM T_TAKEOUTDETAIL WHERE F_AUTOID = ?"), {aAutoID}).toString();
+      },
+      [this](const QString& aLineID) {
+        return FDb.Scalar(QStringLiteral("SELECT F_GOODSID FROM T_CONSUME WHERE F_ID = ?"), {aLineID}).toString();
       }};
   for (const TNeededRight& r : CallActionRights(m.className, m.methodName, values, reads)) {
     bool had = false;

@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <algorithm>
+#include <array>
 #include <iostream>
 
 #include "appserver/method_rights.h"
@@ -1066,6 +1067,180 @@ TEST_P(OperatorSessionTest, LeavingAnotherShopsWorkerNeedsItsRight) {
   EXPECT_EQ(leave("B1", 3, false), QString());
   EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_WORKERDIMISSION WHERE F_WORKERID = 'B1'")).toInt(), 1);
   server.Database().ReleaseThreadConnection();
+}
+
+// The room board's technician commands need the worker menu's rights on
+// the server too, told apart by what each call asks: the state asked
+// (挂牌 212, 停牌 213, 加班 211, set or cancelled, by one or by shift), going
+// out 214, the pause of automatic arrangement 210, the turns by their code
+// (优钟 215, 罚钟 220, 奖钟 221), the zeroing's turn statistics 221, duty
+// 219, the clock's start 216 and end 217, a new leave 99 and its end 100
+// or 250. Nothing changes on a refusal;
+// a turn's statistics row names the session's operator;
+// coming back, the end of every duty and the end of a stopped clock need
+// none; the manual attendance's right takes a technician off the rotation;
+// an approval lends the clock's start for one call.
+TEST_P(OperatorSessionTest, TheBoardsTechnicianCommandsNeedTheWorkerMenusRights) {
+  using namespace save_all_packet;
+  TDatabase& db = server.Database();
+  db.Exec(QStringLiteral("INSERT INTO T_WORKERQUEUE (F_ID, F_SHOPID, F_WORKERID, F_HEADSHIPID, F_WORKERSTATE, F_SCHEDULEID, "
+                         "F_TRUNTIMES, F_ISTHEWATCH) VALUES ('Q1', '001', 'W1', 'H1', 1, 'S1', 0, 1)"));
+  db.Exec(QStringLiteral("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ROOMID, F_STATE, F_DATETIME) "
+                         "VALUES ('R1', '001', 'ROOM1', '0', '2026-03-10 08:00:00')"));
+  for (const auto& [line, goods, started] : {std::tuple{"C1", "G1", false}, std::tuple{"C2", "StopClock", true}}) {
+    db.Exec(QStringLiteral("INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_STARTDATETIME) VALUES (?, 'R1', ?, %1)")
+                .arg(started ? QStringLiteral("'2026-03-10 08:30:00'") : QStringLiteral("NULL")),
+            {QString::fromLatin1(line), QString::fromLatin1(goods)});
+    db.Exec(QStringLiteral("INSERT INTO T_CONSUMEWORKER (F_ID, F_CONSUMEID, F_RECEIVEID, F_HEADSHIPID, F_WORKERID) "
+                           "VALUES (?, ?, 'R1', 'H1', 'W1')"),
+            {QStringLiteral("CW-") + QString::fromLatin1(line), QString::fromLatin1(line)});
+  }
+  AddOperator(db, QStringLiteral("考勤员"), QStringLiteral("att-pw"), OperatorRights({243}));
+  AddOperator(db, QStringLiteral("值班经理"), QStringLiteral("duty-pw"), OperatorRights({3}), OperatorRights({216}));
+  db.ReleaseThreadConnection();
+  auto call = [&](const char* method, std::initializer_list<Variant> in) {
+    return Refusal([&] { Run(QString::fromLatin1(method), in); });
+  };
+  auto turns = [&](const char* code) {
+    return Refusal([&] {
+      auto cmd = MakeCommand(*conn, QStringLiteral("TWorkerQueueRule.UpdateQueueState"));
+      for (int i = 0; i < 5; ++i)
+        Value(*cmd, i)->SetWideString(QString::fromLatin1(std::array{"001", "店长", "W1", "H1", code}[size_t(i)]));
+      Value(*cmd, 5)->SetInt32(2);
+      cmd->ExecuteUpdate();
+    });
+  };
+  auto zero = [&] {
+    return Refusal([&] {
+      auto cmd = MakeCommand(*conn, QStringLiteral("TWorkerQueueRule.Save"));
+      Value(*cmd, 0)->SetAsVariant(Variant::Null());
+      Value(*cmd, 1)->SetAsVariant(Inserted({{{"F_ID", Variant("Z1")}, {"F_WORKERID", Variant("W1")}, {"F_HEADSHIPID", Variant("H1")},
+                                              {"F_TYPE", Variant("清零")}, {"F_TURNTIME", Variant(-3)}, {"F_SHOPID", Variant("001")}}}));
+      for (int i = 2; i < 6; ++i) Value(*cmd, i)->SetAsVariant(Variant::Null());
+      Value(*cmd, 6)->SetWideString(QStringLiteral("001"));
+      Value(*cmd, 9)->SetInt32(1);
+      cmd->ExecuteUpdate();
+    });
+  };
+  // A leave request as the leave window saves it: a new one, or the end of
+  // a stored one.
+  auto leave = [&](bool ending) {
+    QString failed;
+    const QString refusal = Refusal([&] {
+      TClientDataSet ds;
+      ds.AddField("F_AUTOID", ftInteger);
+      for (const char* f : {"F_WORKERID", "F_SHOPID", "F_STATE"}) ds.AddField(f, ftWideString, 10);
+      for (const char* f : {"F_BEGINTIME", "F_ENDTIME", "F_ENDLEAVETIME"}) ds.AddField(f, ftDateTime);
+      ds.AddField("F_DAYCOUNT", ftFloat);
+      ds.CreateDataSet();
+      ds.AppendRecord({Variant(7), Variant("W1"), Variant("001"), Variant("请假"), Variant(now), Variant(now.IncDay(1)),
+                       Variant(), Variant(1.0)});
+      if (ending) {
+        ds.MergeChangeLog();
+        ds.Edit();
+        ds.FieldByName("F_ENDLEAVETIME")->SetAsDateTime(now);
+        ds.Post();
+      }
+      auto cmd = MakeCommand(*conn, QStringLiteral("TWorkerLeaveRule.Save"));
+      Value(*cmd, 0)->SetAsVariant(ds.Delta());
+      cmd->ExecuteUpdate();
+      if (Value(*cmd, 1)->GetInt32() != 0) failed = Value(*cmd, 2)->GetWideString();
+    });
+    return refusal.isEmpty() ? failed : refusal;
+  };
+  auto clock = [&](const char* lines, bool start) {
+    return call("TConsumeRule.UpdateTimeByAutoIdList", {Variant(lines), Variant("W1"), Variant(start), Variant(false)});
+  };
+  auto row = [&] {
+    return db.Scalar(QStringLiteral("SELECT F_WORKERSTATE || '/' || COALESCE(F_TRUNTIMES, 0) || '/' || F_ISTHEWATCH "
+                                    "FROM T_WORKERQUEUE WHERE F_ID = 'Q1'"))
+        .toString();
+  };
+  auto ended = [&](const char* line) {
+    return !db.Scalar(QStringLiteral("SELECT F_ENDDATETIME FROM T_CONSUME WHERE F_ID = ?"), {QString::fromLatin1(line)}).isNull();
+  };
+
+  ASSERT_TRUE(Login(QStringLiteral("收银员"), QStringLiteral("cash-pw")));
+  const struct {
+    QString refusal;
+    int right;
+    const char* what;
+  } refused[] = {
+      {call("TWorkerQueueRule.UpdateWorkerStateById", {Variant("001"), Variant("W1"), Variant("3")}), 212, "挂牌"},
+      {call("TWorkerQueueRule.CannelWorkerStateById", {Variant("001"), Variant("W1"), Variant("4")}), 213, "取消停牌"},
+      {call("TWorkerQueueRule.UpdateWorkerStateById", {Variant("001"), Variant("W1"), Variant("5")}), 211, "加班"},
+      {call("TWorkerQueueRule.UpdateWorkerStateByScheduleId", {Variant("001"), Variant("S1"), Variant("3")}), 212, "按班次挂牌"},
+      {call("TWorkerQueueRule.CannelWorkerStateByScheduleId", {Variant("001"), Variant("S1"), Variant("5")}), 211, "按班次取消加班"},
+      {call("TWorkerQueueRule.UpdateWorkerState", {Variant("W1"), Variant("3"), Variant("1")}), 214, "外出"},
+      {call("TWorkerQueueRule.UpdateWorkerStateByListID", {Variant("001"), Variant("'W1'"), Variant("1"), Variant("0")}), 214,
+       "按班次外出回来"},
+      {call("TWorkerQueueRule.UpdateAutoDispatch", {Variant("001"), Variant(true)}), 210, "暂停自动排钟"},
+      {turns("1"), 215, "优钟"},
+      {turns("2"), 215, "取消优钟"},
+      {turns("5"), 220, "加轮数"},
+      {turns("4"), 221, "减轮数"},
+      {zero(), 221, "轮数清零"},
+      {call("TWorkerQueueRule.UpdateTheWatch", {Variant("001"), Variant("'W1'"), Variant("H1")}), 219, "值班"},
+      {call("TWorkerQueueRule.CancelTheWatch", {Variant("001"), Variant(""), Variant("H1")}), 219, "按职务取消值班"},
+      {clock("'C1'", true), 216, "起钟"},
+      {clock("'C1'", false), 217, "下钟"},
+      {clock("'C1','C2'", false), 217, "下钟 with a stopped clock"},
+      {leave(false), 99, "请假"},
+      {leave(true), 100, "销假"},
+      {Refusal([&] {
+         auto cmd = MakeCommand(*conn, QStringLiteral("TWorkerLeaveRule.DeleteByAutoID"));
+         Value(*cmd, 0)->SetInt32(7);
+         cmd->ExecuteUpdate();
+       }),
+       100, "删除请假"},
+  };
+  for (const auto& c : refused) EXPECT_EQ(c.refusal, MissingRightText(c.right)) << c.what;
+  EXPECT_EQ(row(), QStringLiteral("1/0/1"));
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_ID = 'C1' AND F_STARTDATETIME IS NULL")).toInt(), 1);
+  EXPECT_FALSE(ended("C2"));
+
+  // Coming back (also a leave's end), the end of every duty and the end of
+  // a stopped clock: every operator's.
+  EXPECT_EQ(call("TWorkerQueueRule.UpdateWorkerState", {Variant("W1"), Variant("1"), Variant("0")}), QString());
+  EXPECT_EQ(call("TWorkerQueueRule.CancelTheWatch", {Variant("001"), Variant(""), Variant("")}), QString());
+  EXPECT_EQ(clock("'C2'", false), QString());
+  EXPECT_TRUE(ended("C2"));
+  EXPECT_EQ(row(), QStringLiteral("1/0/0"));
+
+  // An approval lends the start of the clock for one call.
+  ASSERT_TRUE(Approve(QStringLiteral("值班经理"), QStringLiteral("duty-pw"), 216));
+  EXPECT_EQ(clock("'C1'", true), QString());
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_ID = 'C1' AND F_STARTDATETIME IS NOT NULL")).toInt(), 1);
+  EXPECT_EQ(clock("'C1'", true), MissingRightText(216));
+
+  // The manual attendance takes a technician off the rotation and back.
+  ASSERT_TRUE(Login(QStringLiteral("考勤员"), QStringLiteral("att-pw")));
+  EXPECT_EQ(call("TWorkerQueueRule.UpdateWorkerStateById", {Variant("001"), Variant("W1"), Variant("3")}), QString());
+  EXPECT_EQ(row(), QStringLiteral("3/0/0"));
+  EXPECT_EQ(call("TWorkerQueueRule.CannelWorkerStateById", {Variant("001"), Variant("W1"), Variant("4")}), MissingRightText(213));
+  EXPECT_EQ(call("TWorkerQueueRule.CannelWorkerStateById", {Variant("001"), Variant("W1"), Variant("3")}), QString());
+
+  // An operator with the worker menu's rights is served.
+  SaveOperators([&](TClientDataSet& ds) {
+    Set(ds, QStringLiteral("收银员"), "F_POPEDOMVALUE",
+        StoredRights(OperatorRights({3, 99, 210, 211, 212, 213, 214, 215, 216, 217, 219, 220, 221, 250}), QStringLiteral("收银员")));
+  });
+  ASSERT_TRUE(Login(QStringLiteral("收银员"), QStringLiteral("cash-pw")));
+  EXPECT_EQ(call("TWorkerQueueRule.UpdateWorkerStateById", {Variant("001"), Variant("W1"), Variant("4")}), QString());
+  EXPECT_EQ(turns("5"), QString());
+  EXPECT_EQ(call("TWorkerQueueRule.UpdateTheWatch", {Variant("001"), Variant("'W1'"), Variant("H1")}), QString());
+  EXPECT_EQ(row(), QStringLiteral("4/2/1"));
+  // The turn's statistics row names the session's operator, whatever name the call gives.
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT F_USERID FROM T_WORKERQUEUESTATISTICS WHERE F_TYPE = '罚钟'")).toString(),
+            QStringLiteral("收银员"));
+  EXPECT_EQ(zero(), QString());
+  EXPECT_EQ(clock("'C1'", false), QString());
+  EXPECT_TRUE(ended("C1"));
+  // A new leave, and its end by the list's right.
+  EXPECT_EQ(leave(false), QString());
+  EXPECT_EQ(leave(true), QString());
+  EXPECT_FALSE(db.Scalar(QStringLiteral("SELECT F_ENDLEAVETIME FROM T_WORKERLEAVE WHERE F_AUTOID = 7")).isNull());
+  db.ReleaseThreadConnection();
 }
 
 // The member care records need the rights of their windows: a data card,
