@@ -1,6 +1,7 @@
 #include "foundation/server_online_form.h"
 
 #include <QAction>
+#include <QBitmap>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QLinearGradient>
@@ -120,6 +121,11 @@ void TServerOnlineForm::DrawLine(const QString& aText, bool aHighlighted) {
   gloss.setColorAt(1, QColor(255, 255, 255, 0));
   p.fillPath(path, gloss);
   p.end();
+  // The window is shaped to what is drawn: without a compositing manager a
+  // see-through window shows black where it is clear, over the board.
+  const QBitmap shape = QBitmap::fromImage(FSurface.createAlphaMask());
+  const QRegion drawn(shape);
+  setMask(drawn.isEmpty() ? QRegion(0, 0, 1, 1) : drawn);
   update();
 }
 

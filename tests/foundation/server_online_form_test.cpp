@@ -39,6 +39,12 @@ TEST(ServerOnlineForm, ShowsThePausedLineAtTheTopCentreAndBlinks) {
   EXPECT_EQ(form.pos(), QPoint(screenWidth / 2 - 25 * 8 / 2, 0));
   EXPECT_EQ(form.Surface().size(), QSize(755, 350));
   EXPECT_TRUE(AnyPixelDrawn(form.Surface()));
+  // Shaped to its line: the rest of the window hides nothing beneath it.
+  const QRect line = form.mask().boundingRect();
+  EXPECT_FALSE(line.isEmpty());
+  EXPECT_LT(line.height(), 60);
+  EXPECT_LT(line.width(), 8 * 30);
+  EXPECT_FALSE(form.mask().contains(QPoint(400, 200)));
   SaveScreenshot(&form, QStringLiteral("server_online_form"));
   ASSERT_TRUE(form.BlinkTimer()->isActive());
   EXPECT_EQ(form.BlinkTimer()->interval(), 3000);
@@ -46,6 +52,7 @@ TEST(ServerOnlineForm, ShowsThePausedLineAtTheTopCentreAndBlinks) {
   form.Blink();  // the empty second line: nothing drawn
   EXPECT_EQ(form.Kind(), 1);
   EXPECT_FALSE(AnyPixelDrawn(form.Surface()));
+  EXPECT_LE(form.mask().boundingRect().width(), 1);
   EXPECT_EQ(form.pos(), QPoint(screenWidth / 2, 0));
   form.Blink();
   EXPECT_EQ(form.Kind(), 0);
