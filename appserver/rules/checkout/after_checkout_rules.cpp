@@ -9,6 +9,7 @@
 #include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/checkout/card_checkout.h"
+#include "appserver/rules/checkout/checkout_money_check.h"
 #include "appserver/rules/checkout/member_balance_move.h"
 #include "appserver/rules/foundation/auto_id_rule.h"
 #include "appserver/rules/open_bill.h"
@@ -36,7 +37,9 @@ const TDeltaTables CheckoutPacketDeltaTables({u"TCheckOutRule.SaveByAllDelta", u
 // changed rows compared), so a counted use or a ticket is taken once: a
 // second save of the same changes finds the rows changed and stores
 // nothing. The package goods checked out issue their packages in the same
-// transaction. A null packet changes nothing.
+// transaction. A checkout whose totals, payments or prepayments are out of
+// step with its lines and bills as stored refuses the whole. A null packet
+// changes nothing.
 void srv::TCheckOutRule::SaveByAllDelta(const Variant& aAllData, int& oErrorCount, QString& oMessage) {
   oErrorCount = 0;
   oMessage.clear();
@@ -49,7 +52,7 @@ void srv::TCheckOutRule::SaveByAllDelta(const Variant& aAllData, int& oErrorCoun
     CheckoutPacketDeltaTables.CheckSaveAll(all);
   };
   steps.statements = [&] {
-    QStringList checkouts, receptions, lines;
+    QStringList checkouts, receptions, lines, paidCheckouts;
     for (const TSaveAllRow& row : rows) {
       const TDataPacket delta = row.Parse();
       const bool tickets = row.table.compare(QStringLiteral("T_TICKET"), Qt::CaseInsensitive) == 0;
@@ -71,6 +74,9 @@ void srv::TCheckOutRule::SaveByAllDelta(const Variant& aAllData, int& oErrorCoun
       if (row.table.compare(QStringLiteral("T_CHECKOUT"), Qt::CaseInsensitive) == 0)
         for (const TPacketRow& r : delta.Rows)
           if (r.State == TPacketRowState::Inserted) checkouts << PacketRowText(delta, r, "F_ID");
+      if (row.table.compare(QStringLiteral("T_CHECKOUTPAYMENT"), Qt::CaseInsensitive) == 0 ||
+          row.table.compare(QStringLiteral("T_CREDIT"), Qt::CaseInsensitive) == 0)
+        Reception::CollectDeltaTexts(delta, "F_CHECKOUTID", paidCheckouts);
     }
     // The journals and reports read the checkout's time from
     // F_CHECKOUTDATETIME; the workstation's packet carries F_DATETIME.
@@ -83,6 +89,10 @@ void srv::TCheckOutRule::SaveByAllDelta(const Variant& aAllData, int& oErrorCoun
     // The money of the checkout stands on the lines' voucher parts: each
     // must be what its vouchers come to.
     Reception::RefuseForgedTicketMoney(Db(), receptions, lines);
+    // The checkout's totals, payments and prepayments as stored.
+    RefuseCheckoutMoneyOutOfStep(Db(), checkouts);
+    for (const QString& id : checkouts) paidCheckouts.removeAll(id);
+    RefuseCheckoutPaymentsOutOfStep(Db(), paidCheckouts);
   };
   const TApplyResult r = RunSave(Db(), steps);
   oErrorCount = r.errorCount;
