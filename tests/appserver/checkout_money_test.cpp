@@ -194,19 +194,27 @@ TEST_P(CheckoutMoneyTest, TheCheckoutsSumsMustAgreeWithItsLinesPaymentsAndPrepay
   }
 }
 
-// Payment rows written onto a checkout stored before must still come to
-// what it was to collect.
-TEST_P(CheckoutMoneyTest, PaymentsAddedToAStoredCheckoutMustKeepItsSum) {
+// Payment rows written onto, or taken off, a checkout stored before must
+// still come to what it was to collect.
+TEST_P(CheckoutMoneyTest, PaymentsChangedOnAStoredCheckoutMustKeepItsSum) {
   Exec(QStringLiteral("INSERT INTO T_CHECKOUT (F_ID, F_SHOPID, F_CONSUME, F_GATHERINGSUM) VALUES ('OLD', '001', 80, 80)"));
   Exec(QStringLiteral("INSERT INTO T_CHECKOUTPAYMENT (F_ID, F_CHECKOUTID, F_TYPE, F_GATHERING) VALUES "
                       "('OLD0', 'OLD', '现金', 80)"));
-  const TAnswer r = Save(SaveAllPacket({{"T_CHECKOUTPAYMENT", Inserted({{{"F_ID", Variant("OLD1")},
-                                                                         {"F_CHECKOUTID", Variant("OLD")},
-                                                                         {"F_TYPE", Variant(QStringLiteral(u"银行卡"))},
-                                                                         {"F_GATHERING", Variant(Money("20"))}}})}}));
-  EXPECT_EQ(r.errors, 1);
-  EXPECT_EQ(r.message, QStringLiteral(u"结账单[OLD]的付款合计100.00与应收金额80.00不符,请重新结账!"));
-  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = 'OLD'")), QStringLiteral("1"));
+  const TAnswer added = Save(SaveAllPacket({{"T_CHECKOUTPAYMENT", Inserted({{{"F_ID", Variant("OLD1")},
+                                                                             {"F_CHECKOUTID", Variant("OLD")},
+                                                                             {"F_TYPE", Variant(QStringLiteral(u"银行卡"))},
+                                                                             {"F_GATHERING", Variant(Money("20"))}}})}}));
+  EXPECT_EQ(added.errors, 1);
+  EXPECT_EQ(added.message, QStringLiteral(u"结账单[OLD]的付款合计100.00与应收金额80.00不符,请重新结账!"));
+  TClientDataSet stored;
+  stored.SetData(TPacketService(server.Database())
+                     .Query(QStringLiteral("SELECT * FROM T_CHECKOUTPAYMENT WHERE F_ID = 'OLD0'"), {},
+                            {QStringLiteral("T_CHECKOUTPAYMENT")}));
+  stored.Delete();
+  const TAnswer removed = Save(SaveAllPacket({{"T_CHECKOUTPAYMENT", stored.Delta()}}));
+  EXPECT_EQ(removed.errors, 1);
+  EXPECT_EQ(removed.message, QStringLiteral(u"结账单[OLD]的付款合计0.00与应收金额80.00不符,请重新结账!"));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_ID FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = 'OLD'")), QStringLiteral("OLD0"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, CheckoutMoneyTest,

@@ -25,6 +25,25 @@
 
 // ---- The checkout's one-call save ----
 
+namespace {
+
+// The checkouts a delta of payment or credit rows touches: each row's
+// checkout as the row leaves it and as it was.
+void CollectPaidCheckouts(const TDataPacket& aDelta, QStringList& oIDs) {
+  const int f = aDelta.FieldIndex(QStringLiteral("F_CHECKOUTID"));
+  if (f < 0) return;
+  for (const TPacketRow& r : aDelta.Rows)
+    for (const std::vector<Variant>* values : {&r.Values, &r.Original}) {
+      if (size_t(f) >= values->size()) continue;
+      const Variant& v = (*values)[size_t(f)];
+      if (v.isUnassigned() || v.isEmptyOrNull()) continue;
+      const QString id = v.toString();
+      if (!id.isEmpty() && !oIDs.contains(id)) oIDs << id;
+    }
+}
+
+}  // namespace
+
 // The tables of the checkout packet (the workstation's CheckoutPacketTables),
 // for the plain save and cloud mode's local save, which is the same.
 const TDeltaTables CheckoutPacketDeltaTables({u"TCheckOutRule.SaveByAllDelta", u"TCheckOutRule.SaveByAllDeltaLocal"},
@@ -76,7 +95,7 @@ void srv::TCheckOutRule::SaveByAllDelta(const Variant& aAllData, int& oErrorCoun
           if (r.State == TPacketRowState::Inserted) checkouts << PacketRowText(delta, r, "F_ID");
       if (row.table.compare(QStringLiteral("T_CHECKOUTPAYMENT"), Qt::CaseInsensitive) == 0 ||
           row.table.compare(QStringLiteral("T_CREDIT"), Qt::CaseInsensitive) == 0)
-        Reception::CollectDeltaTexts(delta, "F_CHECKOUTID", paidCheckouts);
+        CollectPaidCheckouts(delta, paidCheckouts);
     }
     // The journals and reports read the checkout's time from
     // F_CHECKOUTDATETIME; the workstation's packet carries F_DATETIME.
