@@ -309,7 +309,10 @@ TEST_P(StoredValueGuardTest, ACheckoutTakesWhatItsPaymentRowsPay) {
   auto checkout = [&](Currency balance, Currency paid, const char* id) {
     const QString payment = QString::fromLatin1(id) + u'P';
     return Save("TCheckOutRule.SaveByAllDelta",
-                SaveAllPacket({{"T_CHECKOUT", Inserted({{{"F_ID", Variant(id)}, {"F_CLIENTID", Variant("M1")}}})},
+                SaveAllPacket({{"T_CHECKOUT", Inserted({{{"F_ID", Variant(id)},
+                                                         {"F_CLIENTID", Variant("M1")},
+                                                         {"F_CONSUME", Variant(paid)},
+                                                         {"F_GATHERINGSUM", Variant(paid)}}})},
                                {"T_CHECKOUTPAYMENT", Inserted({{{"F_ID", Variant(payment)},
                                                                 {"F_CHECKOUTID", Variant(id)},
                                                                 {"F_TYPE", Variant("储值卡")},
@@ -337,7 +340,10 @@ TEST_P(StoredValueGuardTest, StoredValueMovesOnlyWithItsMembersRow) {
   };
   auto checkout = [&](const char* id, const char* member, const char* type) {
     return Save("TCheckOutRule.SaveByAllDelta",
-                SaveAllPacket({{"T_CHECKOUT", Inserted({{{"F_ID", Variant(id)}, {"F_CLIENTID", Variant(member)}}})},
+                SaveAllPacket({{"T_CHECKOUT", Inserted({{{"F_ID", Variant(id)},
+                                                         {"F_CLIENTID", Variant(member)},
+                                                         {"F_CONSUME", Variant(Yuan(30))},
+                                                         {"F_GATHERINGSUM", Variant(Yuan(30))}}})},
                                {"T_CHECKOUTPAYMENT", payment(id, type)}}));
   };
   auto recharge = [&] {
@@ -442,7 +448,10 @@ TEST_P(StoredValueGuardTest, AStoppedCardPaysNothing) {
   const std::vector<std::pair<const char*, std::function<TAnswer()>>> spends{
       {"stored value", [&] {
          return Save("TCheckOutRule.SaveByAllDelta",
-                     SaveAllPacket({{"T_CHECKOUT", Inserted({{{"F_ID", Variant("C1")}, {"F_CLIENTID", Variant("M1")}}})},
+                     SaveAllPacket({{"T_CHECKOUT", Inserted({{{"F_ID", Variant("C1")},
+                                                              {"F_CLIENTID", Variant("M1")},
+                                                              {"F_CONSUME", Variant(Yuan(30))},
+                                                              {"F_GATHERINGSUM", Variant(Yuan(30))}}})},
                                     {"T_CHECKOUTPAYMENT", Inserted({{{"F_ID", Variant("C1P")},
                                                                      {"F_CHECKOUTID", Variant("C1")},
                                                                      {"F_TYPE", Variant("储值卡")},

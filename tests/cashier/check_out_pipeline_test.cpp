@@ -28,6 +28,7 @@
 #include "proxies/members/client_rule_client.h"
 #include "proxies/members/save_all_packet.h"
 #include "reception/receive_merge.h"
+#include "reception/receive_prepay.h"
 #include "reportengine/report.h"
 #include "serverlink/proxy_base.h"
 #include "tests/cashier/check_out_pipeline_host.h"
@@ -401,6 +402,38 @@ TEST_F(CheckOutPipeline, BankCardIsNoCashReceived) {
   EXPECT_DOUBLE_EQ(One(Q("SELECT F_GATHERING FROM T_CHECKOUT WHERE F_ID = '%1'").arg(id)).toDouble(), 0);
   EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = '%1'").arg(id)), Q("银行卡"));
   EXPECT_DOUBLE_EQ(One(Q("SELECT F_GATHERING FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = '%1'").arg(id)).toDouble(), total);
+}
+
+// A bill with a cash prepayment checked out by bank card: the card pays the
+// rest and the prepayment stays cash, both payment rows of the checkout.
+// A prepayment taken at another desk after the bill was opened, which the
+// checkout did not count, refuses the save, nothing stored; reopened, the
+// bill counts it.
+TEST_F(CheckOutPipeline, APrepaymentTheCheckoutDidNotCountIsRefused) {
+  OpenBill(Q("P-R11"), Q("001-R208"));
+  ASSERT_TRUE(TReceivePrepay(FBill).Add(Q("P-R11"), Currency(50), Q("现金")));
+  Sql(Q("INSERT INTO T_RECEIVEPREPAY (F_ID, F_RECEIVEID, F_PAYMENTTYPE, F_GATHERING) VALUES ('P-PP2', 'P-R11', '现金', 30)"));
+  boxes.Answer(ID::OK);
+  EXPECT_FALSE(pipeline.SaveCheckOut(Q("银行卡")));
+  EXPECT_EQ(pipeline.LastResult(), TCashCheckOutPipeline::TResult::SaveFailed);
+  ASSERT_EQ(boxes.Texts().size(), 1);
+  EXPECT_TRUE(boxes.Texts()[0].startsWith(TCashCheckOutPipeline::SaveErrorText + Q("结账单[")) &&
+              boxes.Texts()[0].contains(Q("]的现金付款50.00少于接待单的现金预付80.00,请重新打开账单后再结账!")))
+      << boxes.Texts()[0].toStdString();
+  EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_CHECKOUT WHERE F_RECEIVEID = 'P-R11'")), 0);
+  EXPECT_EQ(One(Q("SELECT COALESCE(F_CHECKOUTID, '') FROM T_RECEIVE WHERE F_ID = 'P-R11'")), QString());
+
+  EXPECT_EQ(TReceivePrepay(FBill).GetReceivePrepayOuterCall(Q("P-R11")), 2);
+  EXPECT_TRUE(pipeline.SaveCheckOut(Q("银行卡")));
+  const QString id = pipeline.LastCheckOutID();
+  const double total = One(Q("SELECT SUM(F_GATHERINGSUM) FROM T_CONSUME WHERE F_RECEIVEID = 'P-R11'")).toDouble();
+  EXPECT_EQ(One(Q("SELECT F_TYPE || '|' || CAST(F_EARNEST AS INTEGER) FROM T_CHECKOUT WHERE F_ID = '%1'").arg(id)),
+            Q("银行卡|现金|0"));
+  EXPECT_DOUBLE_EQ(One(Q("SELECT F_GATHERINGSUM FROM T_CHECKOUT WHERE F_ID = '%1'").arg(id)).toDouble(), total);
+  EXPECT_DOUBLE_EQ(One(Q("SELECT F_GATHERING FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = '%1' AND F_TYPE = '银行卡'").arg(id)).toDouble(),
+                   total - 80);
+  EXPECT_DOUBLE_EQ(One(Q("SELECT F_GATHERING FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = '%1' AND F_TYPE = '现金'").arg(id)).toDouble(), 80);
+  Sql(Q("DELETE FROM T_RECEIVEPREPAY WHERE F_RECEIVEID = 'P-R11'"));
 }
 
 // With stock taken out at the checkout, the bill's tea leaves the cashier's

@@ -664,6 +664,8 @@ TEST_F(ReadCard, TwoWorkstationsPayFromOneMember) {
     checkout.Edit();
     checkout.FieldByName(Q("F_ID"))->SetAsString(bill);
     checkout.FieldByName(Q("F_CLIENTID"))->SetAsString(Q("K-M5"));
+    checkout.FieldByName(Q("F_CONSUME"))->SetAsCurrency(Currency(amount));
+    checkout.FieldByName(Q("F_GATHERINGSUM"))->SetAsCurrency(Currency(amount));
     checkout.Post();
     for (const auto& [name, type] : {std::pair{"F_ID", ftString}, {"F_CHECKOUTID", ftString}, {"F_TYPE", ftString}})
       payment.AddField(Q(name), type, 20);

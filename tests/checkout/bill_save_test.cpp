@@ -515,11 +515,24 @@ TEST_F(BillSave, PriorCheckoutsBecomeCheckoutsAllOrNothing) {
   EXPECT_FALSE(bills.UpdatePriorReceive(Q("001"), Q("'RP1','RP3'"), Variant::Null(), errors));
   EXPECT_EQ(errors, 1);
   EXPECT_EQ(Text(QStringLiteral("SELECT COALESCE(F_CHECKOUTID, '') FROM T_RECEIVE WHERE F_ID = 'RP1'")), QString());
+  // a line added after the prior checkout was not paid by it: the bill waits
+  // for the cashier's conversion, which moves the line to a bill of its own
+  Sql(QStringLiteral("INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_ISPRIOR, F_GATHERINGSUM) VALUES "
+                     "('RP1-L', 'RP1', 'G', 1, 50), ('RP2-L', 'RP2', 'G', 0, 30), ('RP2-F', 'RP2', 'G', 0, 0)"));
+  EXPECT_FALSE(bills.UpdatePriorReceive(Q("001"), Q("'RP1','RP2'"), Variant::Null(), errors));
+  EXPECT_EQ(Text(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE WHERE F_ID IN ('RP1', 'RP2') AND F_CHECKOUTID IS NOT NULL")),
+            Q("0"));
+  TClientDataSet waiting;
+  waiting.SetData(bills.GetPriorCheckoutData(Q("001")));
+  EXPECT_TRUE(waiting.Locate(Q("F_ID"), Variant(Q("RP1"))));
+  EXPECT_FALSE(waiting.Locate(Q("F_ID"), Variant(Q("RP2"))));
+  Sql(QStringLiteral("UPDATE T_CONSUME SET F_RECEIVEID = 'RP3' WHERE F_ID = 'RP2-L'"));
   EXPECT_TRUE(bills.UpdatePriorReceive(Q("001"), Q("'RP1','RP2'"), Variant::Null(), errors));
   EXPECT_EQ(errors, 0);
   EXPECT_EQ(Text(QStringLiteral("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = 'RP2'")), Q("CP2"));
   // a repeated call after a lost answer is done
   EXPECT_TRUE(bills.UpdatePriorReceive(Q("001"), Q("'RP1'"), Variant::Null(), errors));
+  Sql(QStringLiteral("DELETE FROM T_CONSUME WHERE F_ID LIKE 'RP_-_'"));
 }
 
 TEST_F(BillSave, ChecksAroundTheSaves) {

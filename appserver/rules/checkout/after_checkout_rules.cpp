@@ -9,6 +9,7 @@
 #include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/checkout/card_checkout.h"
+#include "appserver/rules/checkout/checkout_money_check.h"
 #include "appserver/rules/checkout/member_balance_move.h"
 #include "appserver/rules/foundation/auto_id_rule.h"
 #include "appserver/rules/open_bill.h"
@@ -24,6 +25,25 @@
 
 // ---- The checkout's one-call save ----
 
+namespace {
+
+// The checkouts a delta of payment or credit rows touches: each row's
+// checkout as the row leaves it and as it was.
+void CollectPaidCheckouts(const TDataPacket& aDelta, QStringList& oIDs) {
+  const int f = aDelta.FieldIndex(QStringLiteral("F_CHECKOUTID"));
+  if (f < 0) return;
+  for (const TPacketRow& r : aDelta.Rows)
+    for (const std::vector<Variant>* values : {&r.Values, &r.Original}) {
+      if (size_t(f) >= values->size()) continue;
+      const Variant& v = (*values)[size_t(f)];
+      if (v.isUnassigned() || v.isEmptyOrNull()) continue;
+      const QString id = v.toString();
+      if (!id.isEmpty() && !oIDs.contains(id)) oIDs << id;
+    }
+}
+
+}  // namespace
+
 // The tables of the checkout packet (the workstation's CheckoutPacketTables),
 // for the plain save and cloud mode's local save, which is the same.
 const TDeltaTables CheckoutPacketDeltaTables({u"TCheckOutRule.SaveByAllDelta", u"TCheckOutRule.SaveByAllDeltaLocal"},
@@ -36,7 +56,9 @@ const TDeltaTables CheckoutPacketDeltaTables({u"TCheckOutRule.SaveByAllDelta", u
 // changed rows compared), so a counted use or a ticket is taken once: a
 // second save of the same changes finds the rows changed and stores
 // nothing. The package goods checked out issue their packages in the same
-// transaction. A null packet changes nothing.
+// transaction. A checkout whose totals, payments or prepayments are out of
+// step with its lines and bills as stored refuses the whole. A null packet
+// changes nothing.
 void srv::TCheckOutRule::SaveByAllDelta(const Variant& aAllData, int& oErrorCount, QString& oMessage) {
   oErrorCount = 0;
   oMessage.clear();
@@ -49,7 +71,7 @@ void srv::TCheckOutRule::SaveByAllDelta(const Variant& aAllData, int& oErrorCoun
     CheckoutPacketDeltaTables.CheckSaveAll(all);
   };
   steps.statements = [&] {
-    QStringList checkouts, receptions, lines;
+    QStringList checkouts, receptions, lines, paidCheckouts;
     for (const TSaveAllRow& row : rows) {
       const TDataPacket delta = row.Parse();
       const bool tickets = row.table.compare(QStringLiteral("T_TICKET"), Qt::CaseInsensitive) == 0;
@@ -82,11 +104,18 @@ void srv::TCheckOutRule::SaveByAllDelta(const Variant& aAllData, int& oErrorCoun
                         {id})
               ->finish();
         }
+      if (row.table.compare(QStringLiteral("T_CHECKOUTPAYMENT"), Qt::CaseInsensitive) == 0 ||
+          row.table.compare(QStringLiteral("T_CREDIT"), Qt::CaseInsensitive) == 0)
+        CollectPaidCheckouts(delta, paidCheckouts);
     }
     IssueSoldPackageTickets(Db(), checkouts);
     // The money of the checkout stands on the lines' voucher parts: each
     // must be what its vouchers come to.
     Reception::RefuseForgedTicketMoney(Db(), receptions, lines);
+    // The checkout's totals, payments and prepayments as stored.
+    RefuseCheckoutMoneyOutOfStep(Db(), checkouts);
+    for (const QString& id : checkouts) paidCheckouts.removeAll(id);
+    RefuseCheckoutPaymentsOutOfStep(Db(), paidCheckouts);
   };
   const TApplyResult r = RunSave(Db(), steps);
   oErrorCount = r.errorCount;

@@ -31,6 +31,12 @@ bool IsOpenPrior(TDatabase& db, const QString& shop, const QString& id, bool& al
   return alreadyDone || (checkout.isEmpty() && !prior.isEmpty() && q.value(2).toInt() == 1);
 }
 
+// A line of the bill added after its prior checkout (F_ISPRIOR 0) with
+// money on it: the prior checkout did not take it.
+const QString UnpaidAfterPrior = QStringLiteral(
+    "EXISTS (SELECT 1 FROM T_CONSUME c WHERE c.F_RECEIVEID = r.F_ID AND COALESCE(c.F_ISPRIOR, 0) = 0 "
+    "AND COALESCE(c.F_GATHERINGSUM, 0) <> 0)");
+
 }  // namespace
 
 // A bill whether checked out or not (GetByID reads every state).
@@ -74,8 +80,10 @@ const TDeltaTables ReceiveRuleUpdatePriorReceiveDeltaTables({u"TReceiveRule.Upda
 
 // The listed prior-checked-out bills of the shop become checked out under
 // their prior checkout, with the change-log rows, all or nothing. A bill
-// that is not an open prior checkout refuses the whole call; one already
-// turned counts as done, so a repeated call after a lost answer succeeds.
+// that is not an open prior checkout, or that holds consumption added after
+// its prior checkout (which that checkout did not take), refuses the whole
+// call; one already turned counts as done, so a repeated call after a lost
+// answer succeeds.
 bool srv::TReceiveRule::UpdatePriorReceive(const QString& aShopID, const QString& aID, const Variant& aDataUpLoadDelta,
                                            int& oErrorCount) {
   oErrorCount = 0;
@@ -91,6 +99,9 @@ bool srv::TReceiveRule::UpdatePriorReceive(const QString& aShopID, const QString
       bool done = false;
       if (!IsOpenPrior(Db(), NotNullText(aShopID), id, done)) throw EApplyError(QStringLiteral("接待单[%1]不是预结账单").arg(id));
       if (done) continue;
+      if (Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE r WHERE r.F_ID = ? AND ") + UnpaidAfterPrior, {id})
+              .toInt() > 0)
+        throw EApplyError(QStringLiteral("接待单[%1]有预结账后新加的消费,请先拆单再转为结账").arg(id));
       Db().Exec(QStringLiteral("UPDATE T_RECEIVE SET F_CHECKOUTID = F_PRIORCHECKOUTID WHERE F_ID = ?"), {id});
       const QString shop = ShopOfBill(Db(), id);
       if (!shops.contains(shop)) shops << shop;
@@ -105,15 +116,18 @@ bool srv::TReceiveRule::UpdatePriorReceive(const QString& aShopID, const QString
   return oErrorCount == 0;
 }
 
-// The shop's open prior checkouts whose technicians' jobs are all ended:
-// those the background service turns into checkouts.
+// The shop's open prior checkouts whose technicians' jobs are all ended and
+// that hold no consumption added after the prior checkout: those the
+// background service turns into checkouts (the others wait for the
+// cashier, whose conversion moves the new lines to a bill of their own).
 Variant srv::TReceiveRule::GetPriorCheckoutData(const QString& aShopID) {
   return Packets().Query(
       QStringLiteral("SELECT r.F_ID, r.F_ROOMID, r.F_HANDBRANDID, r.F_PRIORCHECKOUTID FROM T_RECEIVE r "
                      "WHERE r.F_SHOPID = ? AND r.F_ISPRIORCHECKOUT = 1 AND COALESCE(r.F_PRIORCHECKOUTID, '') <> '' "
                      "AND COALESCE(r.F_CHECKOUTID, '') = '' AND NOT EXISTS (SELECT 1 FROM T_CONSUME c "
                      "JOIN T_CONSUMEWORKER w ON w.F_CONSUMEID = c.F_ID WHERE c.F_RECEIVEID = r.F_ID "
-                     "AND c.F_ENDDATETIME IS NULL) ORDER BY r.F_ID"),
+                     "AND c.F_ENDDATETIME IS NULL) AND NOT ") +
+          UnpaidAfterPrior + QStringLiteral(" ORDER BY r.F_ID"),
       {Variant(aShopID)});
 }
 
