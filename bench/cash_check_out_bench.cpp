@@ -297,6 +297,7 @@ void BM_CheckOutPacketFloor(benchmark::State& state) {
     checkout.FieldByName(Q("F_ID"))->SetAsString(id);
     checkout.FieldByName(Q("F_TYPE"))->SetAsString(Q("现金"));
     checkout.FieldByName(Q("F_DATETIME"))->SetAsDateTime(TDateTime::Now());
+    checkout.FieldByName(Q("F_CONSUME"))->SetAsCurrency(Currency(100));
     checkout.FieldByName(Q("F_GATHERINGSUM"))->SetAsCurrency(Currency(100));
     checkout.Post();
     TPipelineHost::FillPayment(Q("现金"));

@@ -78,15 +78,15 @@ void BM_FastConsumeSale(benchmark::State& state) {
 }
 BENCHMARK(BM_FastConsumeSale)->Unit(benchmark::kMillisecond);
 
-// The floor: the sale's reception, line and checkout rows saved as they
-// stand, without the lookups, the card check and the numbering.
+// The floor: the sale's reception, line, checkout and payment rows saved as
+// they stand, without the lookups, the card check and the numbering.
 void BM_FastConsumeRowsSaveFloor(benchmark::State& state) {
   Shop();
   static int n = 0;  // the library runs the function more than once
   for (auto _ : state) {
     state.PauseTiming();
     const QString id = QStringLiteral("001-FB%1").arg(n++);
-    TClientDataSet receive, consume, checkout;
+    TClientDataSet receive, consume, checkout, payment;
     receive.FieldDefs().Add(QStringLiteral("F_ID"), ftString, 30);
     receive.FieldDefs().Add(QStringLiteral("F_SHOPID"), ftString, 10);
     receive.FieldDefs().Add(QStringLiteral("F_ExpenseCardID"), ftString, 50);
@@ -97,17 +97,27 @@ void BM_FastConsumeRowsSaveFloor(benchmark::State& state) {
     consume.FieldDefs().Add(QStringLiteral("F_RECEIVEID"), ftString, 50);
     consume.FieldDefs().Add(QStringLiteral("F_GOODSID"), ftString, 30);
     consume.FieldDefs().Add(QStringLiteral("F_PRICE"), ftCurrency);
+    consume.FieldDefs().Add(QStringLiteral("F_RECEIVABLESUM"), ftCurrency);
     consume.FieldDefs().Add(QStringLiteral("F_GATHERINGSUM"), ftCurrency);
     consume.CreateDataSet();
     consume.AppendRecord({Variant(id + QStringLiteral("L")), Variant(id), Variant(QStringLiteral("BG1")), Variant(Currency(20)),
-                          Variant(Currency(20))});
+                          Variant(Currency(20)), Variant(Currency(20))});
     checkout.FieldDefs().Add(QStringLiteral("F_ID"), ftString, 30);
     checkout.FieldDefs().Add(QStringLiteral("F_SHOPID"), ftString, 10);
+    checkout.FieldDefs().Add(QStringLiteral("F_CONSUME"), ftCurrency);
+    checkout.FieldDefs().Add(QStringLiteral("F_GATHERINGSUM"), ftCurrency);
     checkout.CreateDataSet();
-    checkout.AppendRecord({Variant(id), Variant(QStringLiteral("001"))});
+    checkout.AppendRecord({Variant(id), Variant(QStringLiteral("001")), Variant(Currency(20)), Variant(Currency(20))});
+    payment.FieldDefs().Add(QStringLiteral("F_ID"), ftString, 30);
+    payment.FieldDefs().Add(QStringLiteral("F_CHECKOUTID"), ftString, 30);
+    payment.FieldDefs().Add(QStringLiteral("F_TYPE"), ftString, 30);
+    payment.FieldDefs().Add(QStringLiteral("F_GATHERING"), ftCurrency);
+    payment.CreateDataSet();
+    payment.AppendRecord({Variant(id + QStringLiteral("P")), Variant(id), Variant(QStringLiteral("消费卡")), Variant(Currency(20))});
     const Variant packet = BuildSaveAllPacket({{QStringLiteral("T_RECEIVE"), &receive},
                                                {QStringLiteral("T_CONSUME"), &consume},
-                                               {QStringLiteral("T_CHECKOUT"), &checkout}});
+                                               {QStringLiteral("T_CHECKOUT"), &checkout},
+                                               {QStringLiteral("T_CHECKOUTPAYMENT"), &payment}});
     state.ResumeTiming();
     int errors = 0;
     QString message;
