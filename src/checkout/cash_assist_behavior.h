@@ -40,6 +40,9 @@ class TCashAssistBehavior : public TCashBaseBehavior {
   static void UpdateRoomStateToFree(const QStringList& aIDs);
   // Queues the technician state refresh (background job 1000).
   void UpdateWorkerState(bool aIsAddReceive);
+  // The server settles the shop's technician states from the open bills
+  // now (after a checkout); a failure waits for the next refresh.
+  static void SettleTechnicianStates();
   void UpdateWorkerQueueStatistics(TClientDataSet*& aConsumeWorker, bool aIsCheckOut);
   // Fills missing end times of the lines (nothing during a prior checkout).
   void UpdateConsumeEndTime(bool aPriorToCheckout);

@@ -18,6 +18,7 @@
 #include "proxies/frontdesk/hand_brand_rule_client.h"
 #include "proxies/frontdesk/room_rule_client.h"
 #include "proxies/members/auto_id_rule_client.h"
+#include "proxies/staff/worker_queue_rule_client.h"
 #include "rotation/queue/worker_queue_statistics_rule.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/dssm_fields.h"
@@ -90,6 +91,15 @@ void TCashAssistBehavior::UpdateWorkerState(bool aIsAddReceive) {
     if (!workers->Active() || workers->IsEmpty()) return;
   }
   if (ShopParameter.IsUseWorkerQueue) TWexoBackgroundWorker::Schedule(1000);
+}
+
+void TCashAssistBehavior::SettleTechnicianStates() {
+  try {
+    TWorkerQueueRuleClient queue;
+    queue.UpdateState(CurrentShopID);
+  } catch (const std::exception&) {
+    // The technicians' states follow with the next refresh.
+  }
 }
 
 void TCashAssistBehavior::UpdateWorkerQueueStatistics(TClientDataSet*& aConsumeWorker, bool aIsCheckOut) {

@@ -177,6 +177,7 @@ bool TCashBehavior::HandlePriorToCheckout(bool aIsModifyReceive, bool aIsCheckou
   Bill().Assist().UpdateRoomState(lists.Rooms, aIsRoomCheckOutState);
   TCashAssistBehavior::UpdateHandBrandState(lists.HandBrands);
   Bill().Assist().UpdateWorkerState(false);
+  TCashAssistBehavior::SettleTechnicianStates();
   if (ShopParameter.IsDepurate) Bill().Assist().SetRoomDepurateWithReceiveId(lists.Rooms, receptionList);
   return true;
 }

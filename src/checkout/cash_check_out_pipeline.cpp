@@ -38,7 +38,6 @@
 #include "proxies/members/auto_id_rule_client.h"
 #include "proxies/members/client_rule_client.h"
 #include "proxies/members/save_all_packet.h"
-#include "proxies/staff/worker_queue_rule_client.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/proxy_base.h"
 #include "serverlink/wexo_service.h"
@@ -916,12 +915,7 @@ void TCashCheckOutPipeline::AfterSave(TRun& r) {
     payOrder();
     awokeCheckouts();
     roomsAndCleaning();
-    try {
-      TWorkerQueueRuleClient queue;
-      queue.UpdateState(CurrentShopID);
-    } catch (const std::exception&) {
-      // The technicians' states follow with the next refresh.
-    }
+    TCashAssistBehavior::SettleTechnicianStates();
   }
   r.RoomIDs.clear();
   r.HandBrandIDs.clear();

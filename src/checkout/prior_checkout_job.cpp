@@ -1,5 +1,6 @@
 #include "checkout/prior_checkout_job.h"
 
+#include "checkout/cash_assist_behavior.h"
 #include "foundation/app_info.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/common_routines.h"
@@ -105,6 +106,7 @@ void RunPriorCheckoutJob(TBackgroundJobContext& aContext) {
     log(QStringLiteral(u"保存失败！"));
     return;
   }
+  TCashAssistBehavior::SettleTechnicianStates();
   QString message = QStringLiteral(u"预结账单(") + idList + QStringLiteral(u")转成结账单");
   if (!rooms.isEmpty()) message += QLatin1Char(' ') + UpdateRoomStates(rooms, true);
   if (!tags.isEmpty()) message += QLatin1Char(' ') + UpdateHandBrandStates(tags);

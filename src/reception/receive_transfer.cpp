@@ -290,7 +290,8 @@ bool TReceiveTransfer::SetTarget(const QString& aText) {
                                   ? client.GetNotCheckOutRoomAddFlag(FCurShopID, QuotedID(id))
                                   : client.GetNotCheckOutHandBrandAddFlag(FCurShopID, QuotedID(id)));
     refused = FirstBillOnMemberCard(FTarget.get());
-    if (!refused && FTarget->Active() && FTarget->RecordCount() > 0)
+    // Also an empty list: its grid shows the captions, not the field names.
+    if (!refused)
       ApplyReceptionCaptions(
           FTarget.get(),
           {QStringLiteral("F_FLAG"), QStringLiteral("F_ID"), QStringLiteral("F_DATETIME"),

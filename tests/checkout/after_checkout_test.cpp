@@ -980,4 +980,41 @@ TEST_F(Conversion, ConsumptionCardBillIsCheckedOutAgainstTheCardAndItsReceiptPri
   TCashBehavior::ExpenseCardPrinter() = [](TReport& r, int n) { r.Print(n, true); };
 }
 
+// Turned into a checkout, the bill's technician is free on the board at
+// once, as after a checkout, also in a shop that keeps no queue; on SQLite
+// and on PostgreSQL as the chain runs.
+class ConversionTechnician : public Conversion {
+ protected:
+  void TheTechnicianIsFreeAfterTheConversion() {
+    Sql(Q("INSERT INTO T_WORKERQUEUE (F_ID, F_SHOPID, F_WORKERID, F_HEADSHIPID, F_INDEX, F_STATE, F_CURRENTINDEX, "
+          "F_ORIGINALINDEX, F_NEXTINDEX, F_TRUNTIMES, F_WORKERSTATE, F_QUEUESTATE) VALUES "
+          "('VQ1', '001', 'VW1', 'VH', 1, 0, 1, 1, 0, 0, 2, 2), ('VQ2', '001', 'VW2', 'VH', 2, 0, 2, 2, 0, 0, 2, 2);"
+          "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_PRIORCHECKOUTID, F_ISPRIORCHECKOUT) VALUES ('VR1', '001', 'VC1', 1);"
+          "INSERT INTO T_RECEIVE (F_ID, F_SHOPID) VALUES ('VR2', '001');"
+          "INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_ISPRIOR, F_ENTERDATETIME) VALUES "
+          "('VL1', 'VR1', 'G', 1, '2027-01-02 10:00:00'), ('VL2', 'VR2', 'G', 0, '2027-01-02 10:00:00');"
+          "INSERT INTO T_CONSUMEWORKER (F_ID, F_CONSUMEID, F_RECEIVEID, F_HEADSHIPID, F_WORKERID, F_ENTERDATETIME) VALUES "
+          "('VC1', 'VL1', 'VR1', 'VH', 'VW1', '2027-01-02 10:00:00'), ('VC2', 'VL2', 'VR2', 'VH', 'VW2', '2027-01-02 10:00:00');"));
+    LoadBill("'VR1'");
+    boxes.Answer(ID::YES);
+    ASSERT_TRUE(bill.Bill().Cash().HandlePriorToCheckout(false, false, false, true));
+    EXPECT_EQ(Db1(Q("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = 'VR1'")), Q("VC1"));
+    // Free; one on a running line of another open bill stays on his job.
+    EXPECT_EQ(Db1(Q("SELECT F_WORKERSTATE FROM T_WORKERQUEUE WHERE F_ID = 'VQ1'")), Q("1"));
+    EXPECT_EQ(Db1(Q("SELECT F_WORKERSTATE FROM T_WORKERQUEUE WHERE F_ID = 'VQ2'")), Q("2"));
+  }
+};
+
+TEST_F(ConversionTechnician, IsFreeAfterTheConversion) { TheTechnicianIsFreeAfterTheConversion(); }
+
+class ConversionTechnicianOnPostgres : public ConversionTechnician {
+ public:
+  static void SetUpTestSuite() { SetUpTestSuiteOnPostgres(); }
+
+ protected:
+  void TearDown() override {}  // no SQLite triggers to drop
+};
+
+TEST_F(ConversionTechnicianOnPostgres, IsFreeAfterTheConversion) { TheTechnicianIsFreeAfterTheConversion(); }
+
 }  // namespace

@@ -14,6 +14,11 @@ void TCheckoutServerSuite::SetUpTestSuite() {
   SuiteServer = std::make_unique<TProxyFixture>([](TRuleRegistry&) {});
 }
 
+void TCheckoutServerSuite::SetUpTestSuiteOnPostgres() {
+  SuiteServer = std::make_unique<TProxyFixture>([](TRuleRegistry&) {}, 4, std::function<void(TAppServerSettings&)>(),
+                                                TSqlDialect::Kind::PostgreSQL);
+}
+
 void TCheckoutServerSuite::TearDownTestSuite() { SuiteServer.reset(); }
 
 TProxyFixture& TCheckoutServerSuite::Server() { return *SuiteServer; }

@@ -11,6 +11,8 @@ class TProxyFixture;
 class TCheckoutServerSuite : public ::testing::Test {
  public:
   static void SetUpTestSuite();
+  // The same server over a database of the tests' PostgreSQL cluster.
+  static void SetUpTestSuiteOnPostgres();
   static void TearDownTestSuite();
 
  protected:

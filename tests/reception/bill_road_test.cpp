@@ -130,6 +130,21 @@ TEST_F(BillRoadTest, FromTheDoorToTheCashDesk) {
     EXPECT_EQ(answers.Texts().last(), QStringLiteral("【手牌:777】不存在！"));
   }
 
+  // A room without an open bill is refused, and its empty list keeps the
+  // captions of a loaded one (no field names in the grid).
+  answers.Answer(ID::OK);
+  {
+    TReceiveTransfer transfer(FBill);
+    transfer.SetModal(TReceiveChangeModal::cRMRoom);
+    ASSERT_TRUE(transfer.SetSource(QStringLiteral("108")));
+    EXPECT_FALSE(transfer.SetTarget(QStringLiteral("210")));
+    EXPECT_EQ(answers.Texts().last(), QStringLiteral("【房间:210】没有接待信息 无法转入！请检查"));
+    ASSERT_TRUE(transfer.Target()->Active());
+    EXPECT_EQ(transfer.Target()->FieldByName(QStringLiteral("F_FLAG"))->DisplayLabel(), QStringLiteral("选择"));
+    EXPECT_EQ(transfer.Target()->FieldByName(QStringLiteral("F_ID"))->DisplayLabel(), QStringLiteral("单号"));
+    EXPECT_FALSE(transfer.Target()->FieldByName(QStringLiteral("f_turnamount"))->Visible);
+  }
+
   // Room 108's only line moves to room 109's bill: 108's bill is deleted in
   // the same save, the line keeps its technician and gets its note and its
   // change-log row, 108 is checked out and 109 stays in use.
