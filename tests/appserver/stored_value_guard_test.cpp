@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -713,6 +714,66 @@ TEST_P(StoredValueGuardTest, EachColumnMovesByWhatItsRowsGive) {
         << member << ' ' << column;
   EXPECT_EQ(Money("SELECT F_AMOUNT FROM T_MEMBERBYTIME WHERE F_MEMBERID = 'M2'"), Yuan(3));
   EXPECT_EQ(Count("T_MEMBERBYTIME"), 1);
+}
+
+// A save whose answer was lost, made again from the member as read afresh
+// (what the cashier's second press sends), moves no money twice: the
+// recharge is taken as done, the checkout is refused as its bill is
+// checked out. Two workstations checking out one bill paid with the last of
+// the balance at once: one does, the other is told the bill is checked out.
+TEST_P(StoredValueGuardTest, ASaveMadeAgainOrFromTwoWorkstationsMovesNoMoneyTwice) {
+  const TAnswer first = Recharge(Yuan(50), Yuan(150), {LogRow("L1", Yuan(100), Yuan(150), "S1")});
+  ASSERT_EQ(first.errors, 0) << first.message.toStdString();
+  const TAnswer again = Recharge(Yuan(50), Yuan(200), {LogRow("L2", Yuan(150), Yuan(200), "S1")});
+  EXPECT_EQ(again.errors, 0) << again.message.toStdString();
+  EXPECT_EQ(Balance(), Yuan(150));
+  EXPECT_EQ(Count("T_SUPPLEMENT") * 10 + Count("T_MONEYLOG"), 11);
+
+  Exec("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_CLIENTID) VALUES ('R1', '001', 'M1')");
+  // The bill and the member as a workstation reads them, paid by the card.
+  auto checkout = [&](const char* id, const char* logID, Currency old) {
+    const QString payment = QString::fromLatin1(id) + u'P';
+    return SaveAllPacket(
+        {{"T_CHECKOUT", Inserted({{{"F_ID", Variant(id)}, {"F_CLIENTID", Variant("M1")}}})},
+         {"T_RECEIVE", Changed("SELECT * FROM T_RECEIVE WHERE F_ID = 'R1'", "T_RECEIVE",
+                               [&](TClientDataSet& ds) {
+                                 ds.Edit();
+                                 ds.FieldByName("F_CHECKOUTID")->SetAsString(QString::fromLatin1(id));
+                                 ds.Post();
+                               })},
+         {"T_CLIENT", MemberChange({{"F_CANCOSTMONEY", Variant(old - Yuan(150))}})},
+         {"T_CHECKOUTPAYMENT", Inserted({{{"F_ID", Variant(payment)},
+                                          {"F_CHECKOUTID", Variant(id)},
+                                          {"F_TYPE", Variant("储值卡")},
+                                          {"F_GATHERING", Variant(Yuan(150))}}})},
+         {"T_MONEYLOG", Inserted({LogRow(logID, old, old - Yuan(150), id)})}});
+  };
+  const Variant one = checkout("C1", "L3", Yuan(150)), two = checkout("C2", "L4", Yuan(150));
+  std::unique_ptr<TSQLConnection> other = server.Connect();
+  TAnswer a, b;
+  std::thread ta([&] { a = Save("TCheckOutRule.SaveByAllDelta", one); });
+  std::thread tb([&] {
+    auto cmd = MakeCommand(*other, "TCheckOutRule.SaveByAllDelta");
+    Value(*cmd, 0)->SetAsVariant(two);
+    cmd->ExecuteUpdate();
+    b = {Value(*cmd, 1)->GetInt32(), Value(*cmd, 2)->GetWideString()};
+  });
+  ta.join();
+  tb.join();
+  const QString checkedOut = QStringLiteral(u"单据[R1]已结帐!");
+  EXPECT_EQ(a.errors + b.errors, 1) << a.message.toStdString() << " / " << b.message.toStdString();
+  EXPECT_EQ(a.errors == 0 ? b.message : a.message, checkedOut);
+  const QString winner = a.errors == 0 ? "C1" : "C2";
+  // The winner's answer lost: the same checkout again under a new number,
+  // with the member read afresh and the bill as it held it.
+  Exec("UPDATE T_RECEIVE SET F_CHECKOUTID = NULL WHERE F_ID = 'R1'");
+  const Variant repeated = checkout("C3", "L5", Yuan(0));
+  Exec("UPDATE T_RECEIVE SET F_CHECKOUTID = ? WHERE F_ID = 'R1'", {winner});
+  const TAnswer r = Save("TCheckOutRule.SaveByAllDelta", repeated);
+  EXPECT_EQ(r.errors, 1);
+  EXPECT_EQ(r.message, checkedOut);
+  EXPECT_EQ(Balance(), Yuan(0));
+  EXPECT_EQ(Count("T_CHECKOUT") * 100 + Count("T_CHECKOUTPAYMENT") * 10 + Count("T_MONEYLOG"), 112);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, StoredValueGuardTest,

@@ -79,6 +79,8 @@ void srv::TCheckOutRule::SaveByAllDelta(const Variant& aAllData, int& oErrorCoun
         Reception::RefuseSpentTickets(Db(), delta);
         Reception::RefuseVoucherWorth(Db(), delta);
       }
+      if (row.table.compare(QStringLiteral("T_RECEIVE"), Qt::CaseInsensitive) == 0)
+        Reception::RefuseCheckedOutBills(Db(), delta);
       Packets().ApplyDelta(row.table, delta);
       if (tickets) {
         Reception::CollectDeltaTexts(delta, "F_CONSUMEID", lines);

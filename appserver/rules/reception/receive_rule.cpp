@@ -130,6 +130,27 @@ void Reception::MarkPriorCheckouts(TDatabase& db, const TDataPacket& delta) {
   }
 }
 
+void Reception::RefuseCheckedOutBills(TDatabase& db, const TDataPacket& delta) {
+  const int key = delta.FieldIndex(QStringLiteral("F_ID")), checkout = delta.FieldIndex(QStringLiteral("F_CHECKOUTID"));
+  if (key < 0 || checkout < 0) return;
+  for (const TPacketRow& row : delta.Rows) {
+    if (row.State != TPacketRowState::Modified || size_t(std::max(key, checkout)) >= row.Original.size() ||
+        size_t(checkout) >= row.Values.size())
+      continue;
+    const Variant& set = row.Values[size_t(checkout)];
+    if (set.type() == TVarType::Unassigned || set.toString().trimmed().isEmpty() ||
+        !row.Original[size_t(checkout)].toString().trimmed().isEmpty())
+      continue;
+    const QString id = row.Original[size_t(key)].toString();
+    // Locked, so that of two checkouts of the bill the second waits and reads the first's.
+    const QString stored = db.Scalar(QStringLiteral("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = ?") +
+                                         db.Dialect().LockRowSuffix(),
+                                     {id})
+                               .toString();
+    if (!stored.trimmed().isEmpty()) throw EApplyError(QStringLiteral(u"单据[%1]已结帐!").arg(id));
+  }
+}
+
 void Reception::RefusePrepaidDeletes(TDatabase& db, const TDataPacket& delta) {
   const int key = delta.FieldIndex(QStringLiteral("F_ID"));
   if (key < 0) return;

@@ -41,6 +41,9 @@ void CollectShops(TDatabase& db, const TDeltaCells& delta, QStringList& shops);
 // A bill that holds prepayments is not deleted (EApplyError): the money
 // taken would be set off against no checkout.
 void RefusePrepaidDeletes(TDatabase& db, const TDataPacket& delta);
+// A T_RECEIVE delta that checks out a bill another checkout took meanwhile
+// (its answer lost, or another workstation's) is refused (EApplyError).
+void RefuseCheckedOutBills(TDatabase& db, const TDataPacket& delta);
 // A delta of T_RECEIVE applied within the caller's write transaction: a
 // bill with prepayments is not deleted, a member password becomes
 // PasswordGivenMark, and afterwards no hand tag of the delta may be held

@@ -604,6 +604,28 @@ TResultValue TSupplementLogic::SaveAdd(const TSupplementDataSets& d, const TUIVa
   TClientDataSet* client = d.cdsClient;
   TClientDataSet* sup = d.cdsSupplement;
   TClientDataSet* shares = d.cdsSupplementWorker;
+  // A second press after a save whose answer was lost: the recharge kept
+  // its number and the server holds it; the window takes it and the member
+  // as stored, so the receipt and the card show what was booked.
+  if (const QString kept = Text(sup, "F_ID");
+      v.AutoID.isEmpty() && sup->State() != dsInsert && !kept.isEmpty() && !kept.startsWith(u'-')) {
+    TSupplementRuleClient rule;
+    const Variant stored = rule.GetByAutoID(kept);
+    TClientDataSet probe;
+    probe.SetData(stored);
+    if (probe.RecordCount() > 0) {
+      const QString member = Text(&probe, "F_CLIENTID");
+      sup->Cancel();
+      sup->SetData(stored);
+      d.cdsSupplementByTime->SetData(rule.GetSupplementByTimeByAutoID(kept));
+      d.cdsSupplementWorker->SetData(rule.GetSupplementWorkerByAutoID(kept));
+      d.cdsSupplementPayment->SetData(rule.GetSupplementPaymentDataBySupplenmentAutoID(kept));
+      client->SetData(TClientRuleClient().GetByID(member));
+      client->Locate(QStringLiteral("F_ID"), Variant(member));
+      CameraRecord::EndNew(true);
+      return Result(TErrorType::etSuccessAndClose, QStringLiteral(u"保存成功"));
+    }
+  }
   Currency arrears;
   if (const auto refused = PrepareAdd(d, ui, v, true, arrears)) return *refused;
   // 8.
