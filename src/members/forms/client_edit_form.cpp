@@ -220,6 +220,7 @@ TClientEdiTForm::TClientEdiTForm(QWidget* aOwner) : TBaseForm(aOwner), FEditor(s
   bbtnReadICard->setEnabled(SystemParameter.IsMoneySaveCard != 0);
   btnChangeID->setVisible(!ShopParameter.IsUseRURMode && !ShopParameter.EnableOnlineMemberService);
   btnChangeID->setEnabled(HasPopedom(112));
+  dbeShopID->setEnabled(!CurrentShopID.isEmpty() && HasPopedom(113));
   dbeRabate->setEnabled(HasPopedom(114));
   dbeCandebtMoney->setEnabled(HasPopedom(159));
   buttons->addStretch();
