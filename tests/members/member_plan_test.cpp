@@ -531,6 +531,21 @@ TEST_F(MemberPlanTest, EditorBoxesFollowTheOperatorsRights) {
     EXPECT_EQ(form.cbbrF_CARDTYPEID->isEnabled(), granted);
     EXPECT_EQ(form.dbeMoveTel->isReadOnly(), !granted);
   }
+  // The actual discount takes an amount only, saying why it refuses a key.
+  UserPopedom[114 - 1] = u'6';
+  {
+    TClientEdiTForm form;
+    form.SetCanChangeID(true);
+    form.SetID(Q("MT001"));
+    form.dbeRabate->clear();
+    TDialogAnswerer answers;
+    answers.Answer(ID::OK);
+    QTest::keyClicks(form.dbeRabate, QStringLiteral("9x"));
+    EXPECT_EQ(form.dbeRabate->text(), Q("9"));
+    EXPECT_EQ(answers.Texts(), QStringList{Q("金额错误！请重新输入")});
+    ASSERT_TRUE(form.SaveClient());
+    EXPECT_EQ(One(Q("SELECT F_REBATE FROM T_CLIENT WHERE F_ID = 'MT001'")).toDouble(), 9);
+  }
   // Without a current shop the shop stays the workstation's.
   CurrentShopID.clear();
   UserPopedom[113 - 1] = u'6';

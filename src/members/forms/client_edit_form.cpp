@@ -25,6 +25,7 @@
 #include "foundation/camera_record.h"
 #include "foundation/key_preview.h"
 #include "foundation/module_registry.h"
+#include "foundation/money_edit.h"
 #include "foundation/system_parameter.h"
 #include "members/client_editor.h"
 #include "members/forms/change_primary_key_form.h"
@@ -220,6 +221,9 @@ TClientEdiTForm::TClientEdiTForm(QWidget* aOwner) : TBaseForm(aOwner), FEditor(s
   bbtnReadICard->setEnabled(SystemParameter.IsMoneySaveCard != 0);
   btnChangeID->setVisible(!ShopParameter.IsUseRURMode && !ShopParameter.EnableOnlineMemberService);
   btnChangeID->setEnabled(HasPopedom(112));
+  // The actual discount and the credit limit take amounts only.
+  GuardMoneyEdit(dbeRabate, false);
+  GuardMoneyEdit(dbeCandebtMoney, false);
   dbeShopID->setEnabled(!CurrentShopID.isEmpty() && HasPopedom(113));
   dbeRabate->setEnabled(HasPopedom(114));
   dbeCandebtMoney->setEnabled(HasPopedom(159));
