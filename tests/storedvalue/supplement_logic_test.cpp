@@ -321,6 +321,17 @@ TEST_F(SupplementLogic, ServerKeepsTheDiscountsAndPointsWithoutTheirRight) {
   }
 }
 
+// The actual discount keeps the four places of the share, as the window
+// and the server work it out: (2250 + 1000) / (2500 + 1000) * 100.
+TEST_F(SupplementLogic, ActualDiscountKeepsItsFourPlaces) {
+  AddMember(Q("SV1"), Q("2500"), Q("90"));
+  Prepare(Q("SV1"), "1000", "1000", QString());
+  TFullValue full;
+  const TResultValue r = TSupplementLogic::SaveAdd(Sets(), UI(Q("90"), QString()), TSupplementAddValues(), full);
+  ASSERT_EQ(r.ErrorType, TErrorType::etSuccessAndClose) << r.ErrorMsg.toStdString();
+  EXPECT_EQ(One(Q("SELECT F_REBATE FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 92.8571);
+}
+
 // The actual discount is the recharge's whatever the rights: the member's
 // actual money and the money paid over the balance and the stored value.
 TEST_F(SupplementLogic, ServerRefusesAnActualDiscountTheRechargeDoesNotGive) {
@@ -354,6 +365,7 @@ TEST_F(SupplementLogic, ServerRefusesAnActualDiscountTheRechargeDoesNotGive) {
   };
   // (400 + 1000) / (500 + 1250) * 100 = 80.
   EXPECT_EQ(save("100"), Q("会员[SV1]的实际折扣与本次充值不符,不能保存!"));
+  EXPECT_EQ(save("80.0001"), Q("会员[SV1]的实际折扣与本次充值不符,不能保存!"));
   EXPECT_EQ(One(Q("SELECT F_CANCOSTMONEY || ':' || F_REBATE FROM T_CLIENT WHERE F_ID = 'SV1'")), Q("500:80"));
   EXPECT_EQ(save("80"), QString());
   EXPECT_EQ(One(Q("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 1750);

@@ -122,7 +122,7 @@ void RefuseUncomputedRechargeValues(TDatabase& db, const std::vector<TSupplement
     return i < 0 || size_t(i) >= v.size() ? Variant() : v[size_t(i)];
   };
   auto money = [](const Variant& v) { return v.isEmptyOrNull() || v.isUnassigned() ? Currency() : v.toCurrency(true); };
-  auto near = [](Currency a, Currency b) { return qAbs((a - b).toDouble()) < 0.00015; };
+  auto near = [](Currency a, Currency b) { return qAbs((a - b).toDouble()) < 0.00005; };
   const bool averaged = SystemParameterValue(db, QStringLiteral("IsAerageRebate")).trimmed() == u"1";
   std::optional<StoredValueGuard::TPointScheme> scheme;
   for (const TPacketRow& row : recharges->Rows) {
@@ -183,7 +183,7 @@ void RefuseUncomputedRechargeValues(TDatabase& db, const std::vector<TSupplement
     Currency expected = rebate;
     if (!topUp && !timed) {
       const Currency balances = balance + added;
-      expected = balances.isZero() ? Currency::fromInt64(100) : (balance * rebate / 100 + paid) / balances * 100;
+      expected = balances.isZero() ? Currency::fromInt64(100) : (balance * rebate / 100 + paid) * 100 / balances;
     }
     if (!near(now("F_REBATE", rebate), expected))
       throw ESaveRefusal(1, QStringLiteral(u"会员[%1]的实际折扣与本次充值不符,不能保存!").arg(member));
