@@ -13,6 +13,7 @@
 #include "proxies/members/save_all_packet.h"
 #include "proxies/members/supplement_rule_client.h"
 #include "proxies/members/user_rule_client.h"
+#include "proxies/staff/temp_accredit_rule_client.h"
 #include "storedvalue/recharge/member_balance.h"
 #include "storedvalue/recharge/supplement_logic.h"
 #include "tests/storedvalue/storedvalue_fixture.h"
@@ -257,7 +258,7 @@ TEST_F(SupplementLogic, ServerKeepsTheDiscountsAndPointsWithoutTheirRight) {
   struct TBack {
     ~TBack() {
       TAppServerFixture::UseTestSession();
-      Sql(Q("DELETE FROM T_USER WHERE F_ID = 'SVU'; DELETE FROM T_INTEGRALPROJECT;"
+      Sql(Q("DELETE FROM T_USER WHERE F_ID IN ('SVU', 'SVA'); DELETE FROM T_INTEGRALPROJECT; DELETE FROM T_TEMPACCREDIT;"
             "UPDATE T_SYSTEMPARAMETER SET F_VALUE = '0' WHERE F_ID = 'IsAerageRebate'"));
     }
   } back;
@@ -282,19 +283,24 @@ TEST_F(SupplementLogic, ServerKeepsTheDiscountsAndPointsWithoutTheirRight) {
       {"typed points", false, false, "500", "100", "1000", "80", "99",
        "会员[SV1]的充值积分与卡类型和积分方案不符,您没有修改的权限!"},
       {"typed discount and points with the right", true, false, "500", "100", "1000", "70", "99", ""},
+      {"typed discount and points approved", false, false, "500", "100", "1000", "70", "99", "approved"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TAppServerFixture::UseTestSession();
     Sql(Q("DELETE FROM T_SUPPLEMENT; DELETE FROM T_SUPPLEMENTBYTIME; DELETE FROM T_SUPPLEMENTPAYMENT;"
           "DELETE FROM T_MEMBERBYTIME; DELETE FROM T_MONEYLOG; DELETE FROM T_CLIENT WHERE F_ID LIKE 'SV%';"
-          "DELETE FROM T_USER WHERE F_ID = 'SVU'; UPDATE T_SYSTEMPARAMETER SET F_VALUE = '%1' WHERE F_ID = 'IsAerageRebate'")
+          "DELETE FROM T_USER WHERE F_ID IN ('SVU', 'SVA'); DELETE FROM T_TEMPACCREDIT;"
+          "UPDATE T_SYSTEMPARAMETER SET F_VALUE = '%1' WHERE F_ID = 'IsAerageRebate'")
             .arg(c.averaged ? 1 : 0));
     QString rights(400, u'6');
     rights[73 - 1] = c.valuesRight ? u'6' : u'0';
     Sql(Q("INSERT INTO T_USER (F_ID, F_USERNAME, F_PASSWORD, F_POPEDOMVALUE, F_USEFULSTATE, F_SHOPID) "
-          "VALUES ('SVU', 'recharge-op', '%1', '%2', 0, '001')")
-            .arg(HashPassword(Q("recharge-pw")), StoredRights(rights, Q("recharge-op"))));
+          "VALUES ('SVU', 'recharge-op', '%1', '%2', 0, '001');"
+          "INSERT INTO T_USER (F_ID, F_USERNAME, F_PASSWORD, F_POPEDOMVALUE, F_AccreditValue, F_USEFULSTATE, F_SHOPID) "
+          "VALUES ('SVA', 'duty-op', '%3', '%4', '%5', 0, '001')")
+            .arg(HashPassword(Q("recharge-pw")), StoredRights(rights, Q("recharge-op")), HashPassword(Q("duty-pw")),
+                 StoredRights(QString(400, u'6'), Q("duty-op")), StoredRights(QString(400, u'6'), Q("duty-op"))));
     QString message, popedom, shop;
     ASSERT_TRUE(TUserRuleClient().Login(Q("recharge-op"), Q("recharge-pw"), message, popedom, shop));
     AddMember(Q("SV1"), Q(c.balance), Q(c.memberRebate));
@@ -306,8 +312,23 @@ TEST_F(SupplementLogic, ServerKeepsTheDiscountsAndPointsWithoutTheirRight) {
     v.IntegralSupplementMoney = Currency::fromInt64(100);
     v.IsIntegralMod = true;
     TFullValue full;
+    const bool approved = QString::fromUtf8(c.refusal) == u"approved";
+    if (approved) {
+      // The duty manager lends right 73 for the one save.
+      TClientDataSet log;
+      log.AddField("F_ID", ftString, 20);
+      log.AddField("F_DATETIME", ftDateTime);
+      for (const char* f : {"F_USERID", "F_USERNAME", "F_ACCREDITTYPE"}) log.AddField(f, ftString, 20);
+      log.CreateDataSet();
+      log.AppendRecord({Variant(Q("SVA1")), Variant(TDateTime::Now()), Variant(Q("recharge-op")),
+                        Variant(Q("duty-op")), Variant(Q("用户授权"))});
+      int check = -1;
+      QString why;
+      TTempAccreditRuleClient().SaveChecked(Q("duty-op"), Q("duty-pw"), false, 73, log.Delta(), check, why);
+      ASSERT_EQ(check, 0) << why.toStdString();
+    }
     const TResultValue r = TSupplementLogic::SaveAdd(Sets(), UI(Q(c.shown)), v, full);
-    const bool booked = QString::fromUtf8(c.refusal).isEmpty();
+    const bool booked = QString::fromUtf8(c.refusal).isEmpty() || approved;
     EXPECT_EQ(r.ErrorType, booked ? TErrorType::etSuccessAndClose : TErrorType::SaveWrong) << r.ErrorMsg.toStdString();
     if (booked) {
       EXPECT_EQ(One(Q("SELECT F_SERVEREBATE FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), Q(c.shown).toDouble());
