@@ -1325,24 +1325,24 @@ TEST_P(OperatorSessionTest, MemberFieldsNeedTheirBoxesRights) {
   SaveOperators([&](TClientDataSet& ds) {
     Set(ds, QStringLiteral("收银员"), "F_POPEDOMVALUE", StoredRights(OperatorRights({3, 95, 91}), QStringLiteral("收银员")));
   });
-  struct TCase {
+  // Each box with the text that names it (rights 114, 159, 113, 302, 302,
+  // 300, 121, 21 and 186).
+  const struct {
     const char* field;
     Variant value;
-    int right;
     QString text;
+  } cases[] = {
+      {"F_REBATE", Variant(Currency(80)), QStringLiteral(u"实际折扣")},
+      {"F_CANDEBTMONEY", Variant(Currency(500)), QStringLiteral(u"信用额度")},
+      {"F_SHOPID", Variant("002"), QStringLiteral(u"店号")},
+      {"F_CARDTYPEID", Variant("02"), QStringLiteral(u"卡类型")},
+      {"F_SERVEREBATE", Variant(Currency(85)), QStringLiteral(u"折扣")},
+      {"F_MOVETEL", Variant("13900000002"), QStringLiteral(u"手机号码")},
+      {"F_BORNDATE", Variant(TDateTime::EncodeDateTime(1990, 5, 1, 0, 0, 0, 0)), QStringLiteral(u"出生日期")},
+      {"F_IsNongenericCard", Variant(1), QStringLiteral(u"本店不通用卡设置")},
+      {"F_STATE", Variant(QStringLiteral(u"停用")), QStringLiteral(u"状态")},
   };
-  const TCase cases[] = {
-      {"F_REBATE", Variant(Currency(80)), 114, QStringLiteral(u"实际折扣")},
-      {"F_CANDEBTMONEY", Variant(Currency(500)), 159, QStringLiteral(u"信用额度")},
-      {"F_SHOPID", Variant("002"), 113, QStringLiteral(u"店号")},
-      {"F_CARDTYPEID", Variant("02"), 302, QStringLiteral(u"卡类型")},
-      {"F_SERVEREBATE", Variant(Currency(85)), 302, QStringLiteral(u"折扣")},
-      {"F_MOVETEL", Variant("13900000002"), 300, QStringLiteral(u"手机号码")},
-      {"F_BORNDATE", Variant(TDateTime::EncodeDateTime(1990, 5, 1, 0, 0, 0, 0)), 121, QStringLiteral(u"出生日期")},
-      {"F_IsNongenericCard", Variant(1), 21, QStringLiteral(u"本店不通用卡设置")},
-      {"F_STATE", Variant(QStringLiteral(u"停用")), 186, QStringLiteral(u"状态")},
-  };
-  for (const TCase& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.field);
     const QString before = stored(c.field);
     EXPECT_EQ(save({{c.field, c.value}, {"F_REMARK", Variant("改")}}), refused(c.text));
@@ -1364,7 +1364,7 @@ TEST_P(OperatorSessionTest, MemberFieldsNeedTheirBoxesRights) {
         StoredRights(OperatorRights({3, 95, 114, 159, 113, 302, 300, 121, 21, 186}), QStringLiteral("收银员")));
   });
   EXPECT_EQ(save({{"F_ADDRESS", Variant("二路")}}), refused(QStringLiteral(u"地址")));
-  for (const TCase& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.field);
     if (QLatin1String(c.field) != QLatin1String("F_MOVETEL")) EXPECT_EQ(save({{c.field, c.value}}), QString());
   }
