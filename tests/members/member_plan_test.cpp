@@ -520,7 +520,7 @@ TEST_F(MemberPlanTest, EditorBoxesFollowTheOperatorsRights) {
   CurrentShopID = Q("001");
   for (const bool granted : {true, false}) {
     SCOPED_TRACE(granted);
-    for (int right : {113, 114, 159, 121, 302, 300}) UserPopedom[right - 1] = granted ? u'6' : u'0';
+    for (int right : {113, 114, 159, 121, 302, 300, 21}) UserPopedom[right - 1] = granted ? u'6' : u'0';
     TClientEdiTForm form;
     form.SetCanChangeID(true);
     form.SetID(Q("MT001"));
@@ -528,6 +528,8 @@ TEST_F(MemberPlanTest, EditorBoxesFollowTheOperatorsRights) {
     EXPECT_EQ(form.dbeRabate->isEnabled(), granted);
     EXPECT_EQ(form.dbeCandebtMoney->isEnabled(), granted);
     EXPECT_EQ(form.DBDateTimeEditEh2->isEnabled(), granted);
+    EXPECT_EQ(form.dbdtedtLunaryBornDate->isEnabled(), granted);
+    EXPECT_EQ(form.dbNongenericCard->isEnabled(), granted);
     EXPECT_EQ(form.cbbrF_CARDTYPEID->isEnabled(), granted);
     EXPECT_EQ(form.dbeMoveTel->isReadOnly(), !granted);
   }
@@ -546,6 +548,20 @@ TEST_F(MemberPlanTest, EditorBoxesFollowTheOperatorsRights) {
     ASSERT_TRUE(form.SaveClient());
     EXPECT_EQ(One(Q("SELECT F_REBATE FROM T_CLIENT WHERE F_ID = 'MT001'")).toDouble(), 9);
   }
+  // The lunar birthday and the shop's non-general card, each with its right.
+  UserPopedom[121 - 1] = UserPopedom[21 - 1] = u'6';
+  ShopParameter.IsUseNongenericCard = true;
+  {
+    TClientEdiTForm form;
+    form.SetCanChangeID(true);
+    form.SetID(Q("MT001"));
+    EXPECT_FALSE(form.dbNongenericCard->isHidden());
+    form.dbdtedtLunaryBornDate->setText(Q("1990-03-12"));
+    form.dbNongenericCard->setChecked(true);
+    ASSERT_TRUE(form.SaveClient());
+  }
+  EXPECT_TRUE(One(Q("SELECT F_LUNARYBORNDATE FROM T_CLIENT WHERE F_ID = 'MT001'")).startsWith(Q("1990-03-12")));
+  EXPECT_EQ(One(Q("SELECT F_IsNongenericCard FROM T_CLIENT WHERE F_ID = 'MT001'")).toInt(), 1);
   // Without a current shop the shop stays the workstation's.
   CurrentShopID.clear();
   UserPopedom[113 - 1] = u'6';
