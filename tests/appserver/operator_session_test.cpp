@@ -1270,7 +1270,9 @@ TEST_P(OperatorSessionTest, MemberSavesNeedTheEditorsRights) {
                 .Scalar(QStringLiteral("SELECT COUNT(*) FROM T_CLIENT WHERE F_ID IN ('M8', 'M9') AND F_MOVETEL IS NULL"))
                 .toInt(),
             1);
-  // The card's values taken into the member, where the card keeps the money.
+  // The card's values taken into the member, where the card keeps the money;
+  // elsewhere no card read takes them.
+  EXPECT_EQ(save(changed({{"F_NAME", Variant("王五五")}})), QStringLiteral(u"对不起,您没有修改会员的权限!"));
   server.Database().Exec(QStringLiteral("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '1' WHERE F_ID = 'IsMoneySaveCard'"));
   server.Database().ReleaseThreadConnection();
   EXPECT_EQ(save(changed({{"F_NAME", Variant("王五五")}, {"F_REBATE", Variant(Currency(90))}})), QString());

@@ -87,6 +87,11 @@ const TFieldRight MemberFieldRights[] = {
     {"F_LUNARYBORNDATE", 121, u"农历生日", false}, {"F_ISNONGENERICCARD", 21, u"本店不通用卡设置", false},
 };
 constexpr int StopCardRight = 186, RestoreCardRight = 115, CancelCardRight = 251;
+// Changing a stored member ("修改会员"): the server lets a change of only
+// what a card holds pass without it, for the card read of that mode; in
+// any other mode the card's name and password need it.
+constexpr int MemberChangeRight = 95;
+const char* const MemberCardTexts[] = {"F_NAME", "F_PASSWORD"};
 
 // Whether a written value differs from the stored one, by the column's kind.
 bool Differs(TDatabase& db, const Variant& aNew, const QVariant& aStored, TColumnKind aKind) {
@@ -140,6 +145,7 @@ void RefuseUnrightedFields(TDatabase& db, const TDataPacket& aMembers, const std
     if (row.State != TPacketRowState::Modified || size_t(id) >= row.Original.size()) continue;
     const QString member = row.Original[size_t(id)].toString();
     QStringList fields{QStringLiteral("F_STATE")};
+    for (const char* f : MemberCardTexts) fields << QLatin1String(f);
     for (const TFieldRight& r : MemberFieldRights)
       if (!fields.contains(QLatin1String(r.field))) fields << QLatin1String(r.field);
     QStringList present;
@@ -153,6 +159,10 @@ void RefuseUnrightedFields(TDatabase& db, const TDataPacket& aMembers, const std
       const Variant v = valueOf(row, i);
       return !v.isUnassigned() && Differs(db, v, q.value(int(present.indexOf(f))), kindOf(f));
     };
+    if (!cardKeepsMoney && !may(MemberChangeRight))
+      for (const char* f : MemberCardTexts)
+        if (present.contains(QLatin1String(f)) && changed(QLatin1String(f)))
+          throw ESaveRefusal(1, QStringLiteral(u"对不起,您没有修改会员的权限!"));
     for (const TFieldRight& r : MemberFieldRights) {
       const QString f = QLatin1String(r.field);
       if (!present.contains(f) || (r.card && cardKeepsMoney) || !changed(f) || may(r.right)) continue;
