@@ -1445,7 +1445,11 @@ TEST_P(OperatorSessionTest, MemberSavesNeedTheEditorsRights) {
                 .Scalar(QStringLiteral("SELECT COUNT(*) FROM T_CLIENT WHERE F_ID IN ('M8', 'M9') AND F_MOVETEL IS NULL"))
                 .toInt(),
             1);
-  // The card's values taken into the member.
+  // The card's values taken into the member, where the card keeps the money;
+  // elsewhere no card read takes them.
+  EXPECT_EQ(save(changed({{"F_NAME", Variant("王五五")}})), QStringLiteral(u"对不起,您没有修改会员的权限!"));
+  server.Database().Exec(QStringLiteral("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '1' WHERE F_ID = 'IsMoneySaveCard'"));
+  server.Database().ReleaseThreadConnection();
   EXPECT_EQ(save(changed({{"F_NAME", Variant("王五五")}, {"F_REBATE", Variant(Currency(90))}})), QString());
   EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT F_NAME FROM T_CLIENT WHERE F_ID = 'M8'")).toString(),
             QStringLiteral(u"王五五"));
@@ -1456,13 +1460,94 @@ TEST_P(OperatorSessionTest, MemberSavesNeedTheEditorsRights) {
   EXPECT_EQ(save(added), QString());
   EXPECT_EQ(save(changed({{"F_MOVETEL", Variant("13900000001")}})), MissingRightText(95));
   SaveOperators([&](TClientDataSet& ds) {
-    Set(ds, QStringLiteral("收银员"), "F_POPEDOMVALUE", StoredRights(OperatorRights({3, 95}), QStringLiteral("收银员")));
+    Set(ds, QStringLiteral("收银员"), "F_POPEDOMVALUE", StoredRights(OperatorRights({3, 95, 91, 300}), QStringLiteral("收银员")));
   });
   EXPECT_EQ(save(changed({{"F_MOVETEL", Variant("13900000001")}})), QString());
   EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_CLIENT WHERE F_ID IN ('M8', 'M9')")).toInt(), 2);
   EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT F_MOVETEL FROM T_CLIENT WHERE F_ID = 'M8'")).toString(),
             QStringLiteral("13900000001"));
   server.Database().ReleaseThreadConnection();
+}
+
+// The editor's boxes that need rights of their own: a change against the
+// stored member is refused without the right, or is saved with it or with
+// an approval lent for the one save; an unchanged value needs none.
+TEST_P(OperatorSessionTest, MemberFieldsNeedTheirBoxesRights) {
+  TDatabase& db = server.Database();
+  db.Exec(QStringLiteral(u"INSERT INTO T_CLIENT (F_ID, F_NAME, F_CARDTYPEID, F_REBATE, F_STATE, F_CANCOSTMONEY, "
+                         u"F_CANDEBTMONEY, F_SHOPID, F_SERVEREBATE, F_MOVETEL) "
+                         u"VALUES ('M8', '王五', '01', 100, '正常', 0, 0, '001', 100, '13900000001')"));
+  AddOperator(db, QStringLiteral("经理"), QStringLiteral("mgr-pw"), OperatorRights({114}), OperatorRights({114}));
+  db.ReleaseThreadConnection();
+  auto save = [&](std::initializer_list<std::pair<const char*, Variant>> changes) {
+    auto member = Rows(QStringLiteral("TClientRule.GetByID"), {Variant("M8")});
+    member->Edit();
+    for (const auto& [field, value] : changes) member->FieldByName(field)->SetAsVariant(value);
+    member->Post();
+    return Refusal([&] {
+      auto cmd = MakeCommand(*conn, QStringLiteral("TClientRule.Save"));
+      Value(*cmd, 0)->SetAsVariant(member->Delta());
+      for (int i = 1; i <= 3; ++i) Value(*cmd, i)->SetAsVariant(Variant::Null());
+      cmd->ExecuteUpdate();
+      if (Value(*cmd, 4)->GetInt32() != 0) throw TDBXError(Value(*cmd, 5)->GetWideString());
+    });
+  };
+  auto stored = [&](const char* field) {
+    const QString v = db.Scalar(QStringLiteral("SELECT %1 FROM T_CLIENT WHERE F_ID = 'M8'").arg(QLatin1String(field))).toString();
+    db.ReleaseThreadConnection();
+    return v;
+  };
+  auto refused = [](const QString& what) { return QStringLiteral(u"对不起,您没有修改会员[M8]的%1的权限!").arg(what); };
+  ASSERT_TRUE(Login(QStringLiteral("收银员"), QStringLiteral("cash-pw")));
+  SaveOperators([&](TClientDataSet& ds) {
+    Set(ds, QStringLiteral("收银员"), "F_POPEDOMVALUE", StoredRights(OperatorRights({3, 95, 91}), QStringLiteral("收银员")));
+  });
+  // Each box with the text that names it (rights 114, 159, 113, 302, 302,
+  // 300, 121, 21 and 186).
+  const struct {
+    const char* field;
+    Variant value;
+    QString text;
+  } cases[] = {
+      {"F_REBATE", Variant(Currency(80)), QStringLiteral(u"实际折扣")},
+      {"F_CANDEBTMONEY", Variant(Currency(500)), QStringLiteral(u"信用额度")},
+      {"F_SHOPID", Variant("002"), QStringLiteral(u"店号")},
+      {"F_CARDTYPEID", Variant("02"), QStringLiteral(u"卡类型")},
+      {"F_SERVEREBATE", Variant(Currency(85)), QStringLiteral(u"折扣")},
+      {"F_MOVETEL", Variant("13900000002"), QStringLiteral(u"手机号码")},
+      {"F_BORNDATE", Variant(TDateTime::EncodeDateTime(1990, 5, 1, 0, 0, 0, 0)), QStringLiteral(u"出生日期")},
+      {"F_IsNongenericCard", Variant(1), QStringLiteral(u"本店不通用卡设置")},
+      {"F_STATE", Variant(QStringLiteral(u"停用")), QStringLiteral(u"状态")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    const QString before = stored(c.field);
+    EXPECT_EQ(save({{c.field, c.value}, {"F_REMARK", Variant("改")}}), refused(c.text));
+    EXPECT_EQ(stored(c.field), before);
+    EXPECT_NE(stored("F_REMARK"), QStringLiteral(u"改"));
+  }
+  // What the operator may change, and a box sent back unchanged.
+  EXPECT_EQ(save({{"F_ADDRESS", Variant("一路")}, {"F_REBATE", Variant(Currency(100))}, {"F_SHOPID", Variant("001 ")}}),
+            QString());
+  EXPECT_EQ(stored("F_ADDRESS"), QStringLiteral(u"一路"));
+  // An approval of the right stands in for one save.
+  ASSERT_TRUE(Approve(QStringLiteral("经理"), QStringLiteral("mgr-pw"), 114));
+  EXPECT_EQ(save({{"F_REBATE", Variant(Currency(80))}}), QString());
+  EXPECT_EQ(save({{"F_REBATE", Variant(Currency(70))}}), refused(QStringLiteral(u"实际折扣")));
+  EXPECT_EQ(stored("F_REBATE").toDouble(), 80);
+  // Without right 91 the contact data stay as they are.
+  SaveOperators([&](TClientDataSet& ds) {
+    Set(ds, QStringLiteral("收银员"), "F_POPEDOMVALUE",
+        StoredRights(OperatorRights({3, 95, 114, 159, 113, 302, 300, 121, 21, 186}), QStringLiteral("收银员")));
+  });
+  EXPECT_EQ(save({{"F_ADDRESS", Variant("二路")}}), refused(QStringLiteral(u"地址")));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    if (QLatin1String(c.field) != QLatin1String("F_MOVETEL")) EXPECT_EQ(save({{c.field, c.value}}), QString());
+  }
+  EXPECT_EQ(stored("F_STATE"), QStringLiteral(u"停用"));
+  EXPECT_EQ(save({{"F_STATE", Variant(QStringLiteral(u"正常"))}}), refused(QStringLiteral(u"状态")));
+  db.ReleaseThreadConnection();
 }
 
 TEST_P(OperatorSessionTest, AnOperatorsFingerprintNeedsThatOperatorsPasswordOrAnOperatorManager) {

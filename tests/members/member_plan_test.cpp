@@ -508,6 +508,67 @@ namespace {
 
 // The editor's lists and dates: a card type chosen brings its rebates, a
 // date typed is stored, and a value the list lacks is kept.
+// The boxes an operator may change only with their rights: the shop (with
+// a current shop), the actual discount, the credit limit, and for a stored
+// member the birthday, the card type and the contact numbers.
+TEST_F(MemberPlanTest, EditorBoxesFollowTheOperatorsRights) {
+  AddMember(Q("MT001"), Q("张三"));
+  struct TShopBack {
+    QString shop = CurrentShopID;
+    ~TShopBack() { CurrentShopID = shop; }
+  } back;
+  CurrentShopID = Q("001");
+  for (const bool granted : {true, false}) {
+    SCOPED_TRACE(granted);
+    for (int right : {113, 114, 159, 121, 302, 300, 21}) UserPopedom[right - 1] = granted ? u'6' : u'0';
+    TClientEdiTForm form;
+    form.SetCanChangeID(true);
+    form.SetID(Q("MT001"));
+    EXPECT_EQ(form.dbeShopID->isEnabled(), granted);
+    EXPECT_EQ(form.dbeRabate->isEnabled(), granted);
+    EXPECT_EQ(form.dbeCandebtMoney->isEnabled(), granted);
+    EXPECT_EQ(form.DBDateTimeEditEh2->isEnabled(), granted);
+    EXPECT_EQ(form.dbdtedtLunaryBornDate->isEnabled(), granted);
+    EXPECT_EQ(form.dbNongenericCard->isEnabled(), granted);
+    EXPECT_EQ(form.cbbrF_CARDTYPEID->isEnabled(), granted);
+    EXPECT_EQ(form.dbeMoveTel->isReadOnly(), !granted);
+  }
+  // The actual discount takes an amount only, saying why it refuses a key.
+  UserPopedom[114 - 1] = u'6';
+  {
+    TClientEdiTForm form;
+    form.SetCanChangeID(true);
+    form.SetID(Q("MT001"));
+    form.dbeRabate->clear();
+    TDialogAnswerer answers;
+    answers.Answer(ID::OK);
+    QTest::keyClicks(form.dbeRabate, QStringLiteral("9x"));
+    EXPECT_EQ(form.dbeRabate->text(), Q("9"));
+    EXPECT_EQ(answers.Texts(), QStringList{Q("金额错误！请重新输入")});
+    ASSERT_TRUE(form.SaveClient());
+    EXPECT_EQ(One(Q("SELECT F_REBATE FROM T_CLIENT WHERE F_ID = 'MT001'")).toDouble(), 9);
+  }
+  // The lunar birthday and the shop's non-general card, each with its right.
+  UserPopedom[121 - 1] = UserPopedom[21 - 1] = u'6';
+  ShopParameter.IsUseNongenericCard = true;
+  {
+    TClientEdiTForm form;
+    form.SetCanChangeID(true);
+    form.SetID(Q("MT001"));
+    EXPECT_FALSE(form.dbNongenericCard->isHidden());
+    form.dbdtedtLunaryBornDate->setText(Q("1990-03-12"));
+    form.dbNongenericCard->setChecked(true);
+    ASSERT_TRUE(form.SaveClient());
+  }
+  EXPECT_TRUE(One(Q("SELECT F_LUNARYBORNDATE FROM T_CLIENT WHERE F_ID = 'MT001'")).startsWith(Q("1990-03-12")));
+  EXPECT_EQ(One(Q("SELECT F_IsNongenericCard FROM T_CLIENT WHERE F_ID = 'MT001'")).toInt(), 1);
+  // Without a current shop the shop stays the workstation's.
+  CurrentShopID.clear();
+  UserPopedom[113 - 1] = u'6';
+  TClientEdiTForm form;
+  EXPECT_FALSE(form.dbeShopID->isEnabled());
+}
+
 TEST_F(MemberPlanTest, CardTypeListsAndDatesOfTheEditor) {
   AddMember(Q("MT001"), Q("张三"));
   Sql(Q("INSERT INTO T_CARDTYPE (F_ID, F_NAME, F_SERVEREBATE, F_GOODSREBATE, F_ISTIME) VALUES ('MTK', '金卡', 85, 90, 0);"

@@ -25,6 +25,7 @@
 #include "proxies/members/save_all_packet.h"
 #include "proxies/members/supplement_rule_client.h"
 #include "proxies/members/user_rule_client.h"
+#include "proxies/staff/temp_accredit_rule_client.h"
 #include "storedvalue/recharge/member_balance.h"
 #include "storedvalue/recharge/supplement_logic.h"
 #include "tests/storedvalue/storedvalue_fixture.h"
@@ -376,6 +377,148 @@ TEST_F(SupplementLogic, ServerKeepsTheCardTypesAmountsWithoutTheirRights) {
   }
 }
 
+// Without the right of the discount and points boxes (73) the server books
+// the discounts the window fills in (the card type's, or averaged against
+// the balance with IsAerageRebate) and the points of the card type or the
+// points scheme, and refuses typed ones; with the right they are free.
+TEST_F(SupplementLogic, ServerKeepsTheDiscountsAndPointsWithoutTheirRight) {
+  struct TBack {
+    ~TBack() {
+      TAppServerFixture::UseTestSession();
+      Sql(Q("DELETE FROM T_USER WHERE F_ID IN ('SVU', 'SVA'); DELETE FROM T_INTEGRALPROJECT; DELETE FROM T_TEMPACCREDIT;"
+            "UPDATE T_SYSTEMPARAMETER SET F_VALUE = '0' WHERE F_ID = 'IsAerageRebate'"));
+    }
+  } back;
+  Sql(Q("DELETE FROM T_INTEGRALPROJECT; INSERT INTO T_INTEGRALPROJECT (F_ID, F_INTEGRALSUPPLEMENTMONEY, F_INTEGRALMOD) "
+        "VALUES ('1', 100, 1)"));
+  const struct {
+    const char* what;
+    bool valuesRight;
+    bool averaged;
+    const char* balance;  // the member's, at its discount
+    const char* memberRebate;
+    const char* stored;   // paid and stored
+    const char* shown;    // the discounts the window sends
+    const char* points;   // typed on the recharge row; "" none
+    const char* refusal;  // "" when booked
+  } cases[] = {
+      {"the card type's discounts", false, false, "500", "100", "1000", "80", "", ""},
+      {"a typed discount", false, false, "500", "100", "1000", "70", "", "会员[SV1]的折扣与卡类型不符,您没有修改的权限!"},
+      {"the discounts averaged", false, true, "100", "90", "100", "84.7", "", ""},
+      {"the card type's discounts where they average", false, true, "100", "90", "100", "80", "",
+       "会员[SV1]的折扣与卡类型不符,您没有修改的权限!"},
+      {"typed points", false, false, "500", "100", "1000", "80", "99",
+       "会员[SV1]的充值积分与卡类型和积分方案不符,您没有修改的权限!"},
+      {"typed discount and points with the right", true, false, "500", "100", "1000", "70", "99", ""},
+      {"typed discount and points approved", false, false, "500", "100", "1000", "70", "99", "approved"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TAppServerFixture::UseTestSession();
+    Sql(Q("DELETE FROM T_SUPPLEMENT; DELETE FROM T_SUPPLEMENTBYTIME; DELETE FROM T_SUPPLEMENTPAYMENT;"
+          "DELETE FROM T_MEMBERBYTIME; DELETE FROM T_MONEYLOG; DELETE FROM T_CLIENT WHERE F_ID LIKE 'SV%';"
+          "DELETE FROM T_USER WHERE F_ID IN ('SVU', 'SVA'); DELETE FROM T_TEMPACCREDIT;"
+          "UPDATE T_SYSTEMPARAMETER SET F_VALUE = '%1' WHERE F_ID = 'IsAerageRebate'")
+            .arg(c.averaged ? 1 : 0));
+    QString rights(400, u'6');
+    rights[73 - 1] = c.valuesRight ? u'6' : u'0';
+    Sql(Q("INSERT INTO T_USER (F_ID, F_USERNAME, F_PASSWORD, F_POPEDOMVALUE, F_USEFULSTATE, F_SHOPID) "
+          "VALUES ('SVU', 'recharge-op', '%1', '%2', 0, '001');"
+          "INSERT INTO T_USER (F_ID, F_USERNAME, F_PASSWORD, F_POPEDOMVALUE, F_AccreditValue, F_USEFULSTATE, F_SHOPID) "
+          "VALUES ('SVA', 'duty-op', '%3', '%4', '%5', 0, '001')")
+            .arg(HashPassword(Q("recharge-pw")), StoredRights(rights, Q("recharge-op")), HashPassword(Q("duty-pw")),
+                 StoredRights(QString(400, u'6'), Q("duty-op")), StoredRights(QString(400, u'6'), Q("duty-op"))));
+    QString message, popedom, shop;
+    ASSERT_TRUE(TUserRuleClient().Login(Q("recharge-op"), Q("recharge-pw"), message, popedom, shop));
+    AddMember(Q("SV1"), Q(c.balance), Q(c.memberRebate));
+    OpenDataSets();
+    Prepare(Q("SV1"), c.stored, c.stored);
+    cdsVCardTypeByTime->SetFilter(Q("F_CARDTYPEID = 'none'"));
+    if (*c.points) cdsSupplement->FieldByName(Q("F_INTEGRAL"))->SetAsCurrency(Currency::parse(Q(c.points)));
+    TSupplementAddValues v;
+    v.IntegralSupplementMoney = Currency::fromInt64(100);
+    v.IsIntegralMod = true;
+    TFullValue full;
+    const bool approved = QString::fromUtf8(c.refusal) == u"approved";
+    if (approved) {
+      // The duty manager lends right 73 for the one save.
+      TClientDataSet log;
+      log.AddField("F_ID", ftString, 20);
+      log.AddField("F_DATETIME", ftDateTime);
+      for (const char* f : {"F_USERID", "F_USERNAME", "F_ACCREDITTYPE"}) log.AddField(f, ftString, 20);
+      log.CreateDataSet();
+      log.AppendRecord({Variant(Q("SVA1")), Variant(TDateTime::Now()), Variant(Q("recharge-op")),
+                        Variant(Q("duty-op")), Variant(Q("用户授权"))});
+      int check = -1;
+      QString why;
+      TTempAccreditRuleClient().SaveChecked(Q("duty-op"), Q("duty-pw"), false, 73, log.Delta(), check, why);
+      ASSERT_EQ(check, 0) << why.toStdString();
+    }
+    const TResultValue r = TSupplementLogic::SaveAdd(Sets(), UI(Q(c.shown)), v, full);
+    const bool booked = QString::fromUtf8(c.refusal).isEmpty() || approved;
+    EXPECT_EQ(r.ErrorType, booked ? TErrorType::etSuccessAndClose : TErrorType::SaveWrong) << r.ErrorMsg.toStdString();
+    if (booked) {
+      EXPECT_EQ(One(Q("SELECT F_SERVEREBATE FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), Q(c.shown).toDouble());
+      const double points = *c.points ? Q(c.points).toDouble() : Q(c.stored).toDouble() / 100;
+      EXPECT_EQ(One(Q("SELECT F_INTEGRAL FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), points);
+    } else {
+      EXPECT_TRUE(r.ErrorMsg.contains(Q(c.refusal))) << r.ErrorMsg.toStdString();
+      EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_SUPPLEMENT")).toInt(), 0);
+      EXPECT_EQ(One(Q("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = 'SV1'")), Q(c.balance));
+    }
+  }
+}
+
+// The actual discount keeps the four places of the share, as the window
+// and the server work it out: (2250 + 1000) / (2500 + 1000) * 100.
+TEST_F(SupplementLogic, ActualDiscountKeepsItsFourPlaces) {
+  AddMember(Q("SV1"), Q("2500"), Q("90"));
+  Prepare(Q("SV1"), "1000", "1000", QString());
+  TFullValue full;
+  const TResultValue r = TSupplementLogic::SaveAdd(Sets(), UI(Q("90"), QString()), TSupplementAddValues(), full);
+  ASSERT_EQ(r.ErrorType, TErrorType::etSuccessAndClose) << r.ErrorMsg.toStdString();
+  EXPECT_EQ(One(Q("SELECT F_REBATE FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 92.8571);
+}
+
+// The actual discount is the recharge's whatever the rights: the member's
+// actual money and the money paid over the balance and the stored value.
+TEST_F(SupplementLogic, ServerRefusesAnActualDiscountTheRechargeDoesNotGive) {
+  AddMember(Q("SV1"), Q("500"), Q("80"));
+  auto save = [&](const char* aRebate) {
+    TClientDataSet client, sup;
+    client.SetData(TClientRuleClient().GetByID(Q("SV1")));
+    sup.SetData(TSupplementRuleClient().GetByAutoID(QString()));
+    sup.AppendRecord({});
+    sup.Edit();
+    sup.FieldByName(Q("F_ID"))->SetAsString(Q("001-R%1").arg(QString::fromLatin1(aRebate)));
+    sup.FieldByName(Q("F_CLIENTID"))->SetAsString(Q("SV1"));
+    sup.FieldByName(Q("F_MONEY"))->SetAsCurrency(Currency::fromInt64(1000));
+    sup.FieldByName(Q("F_CANCOSTMONEY"))->SetAsCurrency(Currency::fromInt64(1250));
+    sup.Post();
+    client.Edit();
+    client.FieldByName(Q("F_CANCOSTMONEY"))->SetAsCurrency(Currency::fromInt64(1750));
+    client.FieldByName(Q("F_REBATE"))->SetAsCurrency(Currency::parse(Q(aRebate)));
+    client.FieldByName(Q("F_SUPPLEMENTTOTALMONEY"))->SetAsCurrency(Currency::fromInt64(1250));
+    client.FieldByName(Q("F_SUPPLEMENTTOTALTIME"))->SetAsInteger(1);
+    client.Post();
+    TMoneyLog log;
+    storedvalue::AppendMoneyLog(log, Q("充值"), &client, Currency::fromInt64(500), Currency::fromInt64(1750),
+                                sup.FieldByName(Q("F_ID"))->AsString(), QString());
+    int errors = -5;
+    QString message;
+    TSupplementRuleClient().SaveByAllDelta(
+        BuildSaveAllPacket({{Q("T_SUPPLEMENT"), &sup}, {Q("T_CLIENT"), &client}, {Q("T_MONEYLOG"), log.ClientDataSet()}}),
+        errors, message);
+    return errors == 0 ? QString() : message;
+  };
+  // (400 + 1000) / (500 + 1250) * 100 = 80.
+  EXPECT_EQ(save("100"), Q("会员[SV1]的实际折扣与本次充值不符,不能保存!"));
+  EXPECT_EQ(save("80.0001"), Q("会员[SV1]的实际折扣与本次充值不符,不能保存!"));
+  EXPECT_EQ(One(Q("SELECT F_CANCOSTMONEY || ':' || F_REBATE FROM T_CLIENT WHERE F_ID = 'SV1'")), Q("500:80"));
+  EXPECT_EQ(save("80"), QString());
+  EXPECT_EQ(One(Q("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 1750);
+}
+
 TEST_F(SupplementLogic, MixedPaymentTopUpAndCardModeSaves) {
   AddMember(Q("SV1"), Q("100"), Q("100"));
   {
@@ -431,6 +574,7 @@ TEST_F(SupplementLogic, ResentPacketAndTwoWorkstationsBookOnce) {
     sup.Edit();
     sup.FieldByName(Q("F_ID"))->SetAsString(aID);
     sup.FieldByName(Q("F_CLIENTID"))->SetAsString(Q("SV1"));
+    sup.FieldByName(Q("F_MONEY"))->SetAsCurrency(aAdd);  // paid as stored: the discount stays 100
     sup.FieldByName(Q("F_CANCOSTMONEY"))->SetAsCurrency(aAdd);
     sup.Post();
     const Currency before = aClient.FieldByName(Q("F_CANCOSTMONEY"))->AsCurrency();

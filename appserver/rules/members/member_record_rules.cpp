@@ -3,9 +3,11 @@
 // monthly fee, deleting a member, and the member view by pages with the
 // shops' totals.
 #include <QSqlQuery>
+#include <functional>
 
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
+#include "appserver/operator_sessions.h"
 #include "appserver/rules/foundation/finger_plates.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/members/member_keys.h"
@@ -63,6 +65,117 @@ void CheckInnerCardIds(TDatabase& db, const TDataPacket& aMembers) {
   }
 }
 
+// The member editor's boxes that change a stored member only with a right
+// of their own; card: a value the member card holds, which reading a card
+// in the mode where the card keeps the money (IsMoneySaveCard 1) takes into
+// the member without it.
+struct TFieldRight {
+  const char* field;
+  int right;
+  const char16_t* label;
+  bool card;
+};
+const TFieldRight MemberFieldRights[] = {
+    {"F_REBATE", 114, u"实际折扣", true},         {"F_CANDEBTMONEY", 159, u"信用额度", false},
+    {"F_SHOPID", 113, u"店号", true},             {"F_CARDTYPEID", 302, u"卡类型", false},
+    {"F_SERVEREBATE", 302, u"折扣", true},        {"F_SERVEREBATE1", 302, u"折扣", true},
+    {"F_SERVEREBATE2", 302, u"折扣", true},       {"F_SERVEREBATE3", 302, u"折扣", true},
+    {"F_GOODSREBATE", 302, u"折扣", true},        {"F_GOODSREBATE1", 302, u"折扣", true},
+    {"F_MOVETEL", 91, u"手机号码", false},        {"F_MOVETEL", 300, u"手机号码", false},
+    {"F_TELEPHONE", 91, u"联系电话", false},      {"F_TELEPHONE", 300, u"联系电话", false},
+    {"F_ADDRESS", 91, u"地址", false},            {"F_BORNDATE", 121, u"出生日期", false},
+    {"F_LUNARYBORNDATE", 121, u"农历生日", false}, {"F_ISNONGENERICCARD", 21, u"本店不通用卡设置", false},
+};
+constexpr int StopCardRight = 186, RestoreCardRight = 115, CancelCardRight = 251;
+// Changing a stored member ("修改会员"): the server lets a change of only
+// what a card holds pass without it, for the card read of that mode; in
+// any other mode the card's name and password need it.
+constexpr int MemberChangeRight = 95;
+const char* const MemberCardTexts[] = {"F_NAME", "F_PASSWORD"};
+
+// Whether a written value differs from the stored one, by the column's kind.
+bool Differs(TDatabase& db, const Variant& aNew, const QVariant& aStored, TColumnKind aKind) {
+  const Variant stored = db.FromDb(aStored, aKind);
+  const bool newEmpty = aNew.isEmptyOrNull() || (aKind == TColumnKind::Text && aNew.toString().trimmed().isEmpty());
+  const bool storedEmpty =
+      stored.isEmptyOrNull() || (aKind == TColumnKind::Text && stored.toString().trimmed().isEmpty());
+  if (newEmpty || storedEmpty) return newEmpty != storedEmpty;
+  try {
+    switch (aKind) {
+      case TColumnKind::Money: return aNew.toCurrency(true) != stored.toCurrency(true);
+      case TColumnKind::Double:
+      case TColumnKind::Integer:
+      case TColumnKind::Boolean: return aNew.toDouble() != stored.toDouble();
+      case TColumnKind::DateTime: return aNew.toDateTime() != stored.toDateTime();
+      default: return aNew.toString().trimmed() != stored.toString().trimmed();
+    }
+  } catch (const std::exception&) {
+    return true;
+  }
+}
+
+// Refuses a member row that changes, against the member as stored, a field
+// the operator may not change; a new member's credit limit and its card
+// being not general need their rights too. may: whether the operator holds
+// the right (or an approval lent it).
+void RefuseUnrightedFields(TDatabase& db, const TDataPacket& aMembers, const std::function<bool(int)>& may) {
+  const int id = aMembers.FieldIndex(QStringLiteral("F_ID"));
+  if (id < 0) return;
+  const bool cardKeepsMoney = SystemParameterValue(db, QStringLiteral("IsMoneySaveCard")).trimmed() == u"1";
+  const TTableInfo* table = db.Catalog().Table(QStringLiteral("T_CLIENT"));
+  auto kindOf = [&](const QString& f) {
+    const TColumnInfo* c = table ? table->Column(f) : nullptr;
+    return c ? c->kind : TColumnKind::Text;
+  };
+  auto refuse = [](const QString& member, const QString& what) {
+    throw ESaveRefusal(1, QStringLiteral(u"对不起,您没有修改会员[%1]的%2的权限!").arg(member, what));
+  };
+  auto valueOf = [&](const TPacketRow& row, int i) { return size_t(i) < row.Values.size() ? row.Values[size_t(i)] : Variant(); };
+  for (const TPacketRow& row : aMembers.Rows) {
+    if (row.State == TPacketRowState::Inserted) {
+      const QString member = valueOf(row, id).toString();
+      const int credit = aMembers.FieldIndex(QStringLiteral("F_CANDEBTMONEY"));
+      const int general = aMembers.FieldIndex(QStringLiteral("F_ISNONGENERICCARD"));
+      if (credit >= 0 && !valueOf(row, credit).isEmptyOrNull() && valueOf(row, credit).toDouble() != 0 && !may(159))
+        refuse(member, QStringLiteral(u"信用额度"));
+      if (general >= 0 && !valueOf(row, general).isEmptyOrNull() && valueOf(row, general).toDouble() != 0 && !may(21))
+        refuse(member, QStringLiteral(u"本店不通用卡设置"));
+      continue;
+    }
+    if (row.State != TPacketRowState::Modified || size_t(id) >= row.Original.size()) continue;
+    const QString member = row.Original[size_t(id)].toString();
+    QStringList fields{QStringLiteral("F_STATE")};
+    for (const char* f : MemberCardTexts) fields << QLatin1String(f);
+    for (const TFieldRight& r : MemberFieldRights)
+      if (!fields.contains(QLatin1String(r.field))) fields << QLatin1String(r.field);
+    QStringList present;
+    for (const QString& f : fields)
+      if (aMembers.FieldIndex(f) >= 0 && (!table || table->Column(f))) present << f;
+    if (present.isEmpty()) continue;
+    QSqlQuery q = db.Exec(QStringLiteral("SELECT %1 FROM T_CLIENT WHERE F_ID = ?").arg(present.join(u',')), {member});
+    if (!q.next()) continue;  // the save refuses a member that is gone
+    auto changed = [&](const QString& f) {
+      const int i = aMembers.FieldIndex(f);
+      const Variant v = valueOf(row, i);
+      return !v.isUnassigned() && Differs(db, v, q.value(int(present.indexOf(f))), kindOf(f));
+    };
+    if (!cardKeepsMoney && !may(MemberChangeRight))
+      for (const char* f : MemberCardTexts)
+        if (present.contains(QLatin1String(f)) && changed(QLatin1String(f)))
+          throw ESaveRefusal(1, QStringLiteral(u"对不起,您没有修改会员的权限!"));
+    for (const TFieldRight& r : MemberFieldRights) {
+      const QString f = QLatin1String(r.field);
+      if (!present.contains(f) || (r.card && cardKeepsMoney) || !changed(f) || may(r.right)) continue;
+      refuse(member, QString::fromUtf16(r.label));
+    }
+    if (present.contains(QStringLiteral("F_STATE")) && changed(QStringLiteral("F_STATE"))) {
+      const QString state = valueOf(row, aMembers.FieldIndex(QStringLiteral("F_STATE"))).toString().trimmed();
+      const int right = state == StoppedState ? StopCardRight : state == NormalState ? RestoreCardRight : CancelCardRight;
+      if (!may(right)) refuse(member, QStringLiteral(u"状态"));
+    }
+  }
+}
+
 // A delta without rows changes nothing.
 void ApplyAny(TPacketService& packets, const QString& aTable, const TDataPacket& aDelta) {
   if (!aDelta.Rows.empty()) packets.ApplyDelta(aTable, aDelta);
@@ -103,6 +216,10 @@ void srv::TClientRule::SaveByExpenseCard(const Variant& aDelta, const Variant& a
   };
   steps.statements = [&] {
     TPacketService packets = Packets();
+    const QString rights = SessionRights();
+    RefuseUnrightedFields(Db(), member, [&](int aRight) {
+      return TOperatorSessions::HasRight(rights, aRight) || TakeSessionLoan(aRight);
+    });
     ApplyAny(packets, QStringLiteral("T_CLIENT"), member);
     CheckInnerCardIds(Db(), member);
     ApplyAny(packets, QStringLiteral("T_CLIENTSTATECHANGELOG"), stateLog);

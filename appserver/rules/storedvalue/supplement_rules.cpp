@@ -3,6 +3,9 @@
 // recharging one member book once each or are refused), and the reads of
 // a saved recharge; the arrears rows' structure.
 #include <QSqlQuery>
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
@@ -16,6 +19,7 @@
 #include "appserver/rules/storedvalue/period_bound.h"
 #include "appserver/rules/storedvalue/supplement_rows.h"
 #include "appserver/save_skeleton.h"
+#include "appserver/stored_value_guard.h"
 #include "platform/data_packet.h"
 #include "srv/members/arrearage_rule.h"
 #include "srv/members/card_type_rule.h"
@@ -94,6 +98,116 @@ QStringList ChangedShareIds(const std::vector<TSupplementPacketRow>& aRows) {
 constexpr int RechargeAmountsRight = 235;
 constexpr int RechargeValuesRight = 73;
 
+// A recharge's member row and points as the recharge window makes them.
+// The actual discount is always the recharge's: the member's actual money
+// and the money paid over the balance and the stored value added (100 when
+// these are 0), left as it was by a checkout's top-up and a timed card
+// type. Unless the operator may type them (aMayType, right 73), the six
+// discounts are the card type's (with IsAerageRebate averaged against the
+// balance), or the member's without a card type, a top-up or a timed card
+// type; and the recharge's points are none, the card type's (its
+// F_INTEGRALTYPE 1) or the points scheme's for the money paid.
+void RefuseUncomputedRechargeValues(TDatabase& db, const std::vector<TSupplementPacketRow>& aRows, bool aMayType) {
+  const TDataPacket *recharges = nullptr, *members = nullptr;
+  for (const TSupplementPacketRow& r : aRows) {
+    if (r.table.compare(QStringLiteral("T_SUPPLEMENT"), Qt::CaseInsensitive) == 0) recharges = &r.delta;
+    if (r.table.compare(QStringLiteral("T_CLIENT"), Qt::CaseInsensitive) == 0) members = &r.delta;
+  }
+  if (!recharges) return;
+  const char* const kinds[] = {"F_GOODSREBATE",  "F_SERVEREBATE",  "F_GOODSREBATE1",
+                               "F_SERVEREBATE1", "F_SERVEREBATE2", "F_SERVEREBATE3"};
+  auto cell = [](const TDataPacket& p, const TPacketRow& row, const char* f, bool original = false) {
+    const int i = p.FieldIndex(QLatin1String(f));
+    const std::vector<Variant>& v = original ? row.Original : row.Values;
+    return i < 0 || size_t(i) >= v.size() ? Variant() : v[size_t(i)];
+  };
+  auto money = [](const Variant& v) { return v.isEmptyOrNull() || v.isUnassigned() ? Currency() : v.toCurrency(true); };
+  auto near = [](Currency a, Currency b) { return qAbs((a - b).toDouble()) < 0.00005; };
+  const bool averaged = SystemParameterValue(db, QStringLiteral("IsAerageRebate")).trimmed() == u"1";
+  std::optional<StoredValueGuard::TPointScheme> scheme;
+  for (const TPacketRow& row : recharges->Rows) {
+    if (row.State != TPacketRowState::Inserted || !cell(*recharges, row, "F_UNSUPPLEMENTID").isEmptyOrNull()) continue;
+    const QString type = cell(*recharges, row, "F_SUPPLEMENTTYPE").toString().trimmed();
+    if (type == u"退卡返现" || type == u"反充值") continue;
+    const bool topUp = type == u"补充";
+    const QString member = cell(*recharges, row, "F_CLIENTID").toString().trimmed();
+    const QString cardType = cell(*recharges, row, "F_CARDTYPEID").toString().trimmed();
+    const Currency paid = money(cell(*recharges, row, "F_MONEY")), added = money(cell(*recharges, row, "F_CANCOSTMONEY"));
+    // The card type as the window reads it; a discount it leaves empty is 100.
+    bool timed = false, typePoints = false;
+    Currency typeStored, typePointsValue;
+    std::map<QString, Currency> typeRebates;
+    for (const char* k : kinds) typeRebates[QLatin1String(k)] = Currency::fromInt64(100);
+    if (!cardType.isEmpty()) {
+      QSqlQuery t = db.Exec(QStringLiteral("SELECT F_ISTIME, F_CANCOSTMONEY, F_INTEGRALTYPE, F_INTEGRAL, F_GOODSREBATE, "
+                                           "F_SERVEREBATE, F_GOODSREBATE1, F_SERVEREBATE1, F_SERVEREBATE2, F_SERVEREBATE3 "
+                                           "FROM T_CARDTYPE WHERE F_ID = ?"),
+                            {cardType});
+      if (t.next()) {
+        timed = t.value(0).toInt() == 1;
+        typeStored = money(db.FromDb(t.value(1), TColumnKind::Money));
+        typePoints = t.value(2).toString().trimmed() == u"1";
+        typePointsValue = money(db.FromDb(t.value(3), TColumnKind::Money));
+        for (int i = 0; i < 6; ++i)
+          if (!t.value(4 + i).isNull()) typeRebates[QLatin1String(kinds[i])] = money(db.FromDb(t.value(4 + i), TColumnKind::Money));
+      }
+    }
+    if (!aMayType) {
+      if (!scheme) scheme = StoredValueGuard::ReadPointScheme(db);
+      Currency byMoney;
+      if (!scheme->SupplementMoney.isZero() && !paid.isZero()) {
+        byMoney = paid / scheme->SupplementMoney;
+        if (scheme->WholePoints) byMoney = Currency::fromInt64(byMoney.trunc());
+      }
+      const Currency points = money(cell(*recharges, row, "F_INTEGRAL"));
+      if (!points.isZero() && !near(points, byMoney) && !(typePoints && near(points, typePointsValue)))
+        throw ESaveRefusal(1, QStringLiteral(u"会员[%1]的充值积分与卡类型和积分方案不符,您没有修改的权限!").arg(member));
+    }
+    // The member row the recharge changes, against the member as stored.
+    const TPacketRow* changed = nullptr;
+    if (members)
+      for (const TPacketRow& m : members->Rows)
+        if (m.State == TPacketRowState::Modified && cell(*members, m, "F_ID", true).toString().trimmed() == member)
+          changed = &m;
+    if (!changed) continue;
+    QString columns = QStringLiteral("F_CANCOSTMONEY, F_REBATE");
+    for (const char* k : kinds) columns += QStringLiteral(", ") + QLatin1String(k);
+    QSqlQuery q = db.Exec(QStringLiteral("SELECT %1 FROM T_CLIENT WHERE F_ID = ?").arg(columns), {member});
+    if (!q.next()) continue;  // the save refuses a member that is gone
+    auto stored = [&](int i) { return money(db.FromDb(q.value(i), TColumnKind::Money)); };
+    auto now = [&](const char* f, Currency was) {
+      const Variant v = cell(*members, *changed, f);
+      return v.isUnassigned() ? was : money(v);
+    };
+    const Currency balance = stored(0), rebate = stored(1);
+    Currency expected = rebate;
+    if (!topUp && !timed) {
+      const Currency balances = balance + added;
+      expected = balances.isZero() ? Currency::fromInt64(100) : (balance * rebate / 100 + paid) * 100 / balances;
+    }
+    if (!near(now("F_REBATE", rebate), expected))
+      throw ESaveRefusal(1, QStringLiteral(u"会员[%1]的实际折扣与本次充值不符,不能保存!").arg(member));
+    if (aMayType) continue;
+    for (int i = 0; i < 6; ++i) {
+      const QString kind = QLatin1String(kinds[i]);
+      const Currency was = stored(2 + i), typeRebate = typeRebates[kind];
+      std::vector<Currency> allowed{was};
+      if (!topUp && !timed && !cardType.isEmpty()) {
+        allowed = {typeRebate};
+        if (averaged && !was.isZero() && !typeRebate.isZero()) {
+          // Each kind weighed by the money it buys, cut to two places.
+          const double weight = balance.toDouble() / was.toDouble() + added.toDouble() / typeRebate.toDouble();
+          if (weight != 0 && balance.toDouble() * 100 / was.toDouble() + typeStored.toDouble() * 100 / typeRebate.toDouble() != 0)
+            allowed = {Currency::fromDouble(std::floor((balance + added).toDouble() / weight * 100 + 1e-7) / 100)};
+        }
+      }
+      const Currency value = now(kinds[i], was);
+      if (std::none_of(allowed.begin(), allowed.end(), [&](Currency a) { return near(a, value); }))
+        throw ESaveRefusal(1, QStringLiteral(u"会员[%1]的折扣与卡类型不符,您没有修改的权限!").arg(member));
+    }
+  }
+}
+
 }  // namespace
 
 // ---- TSupplementRule ----------------------------------------------------
@@ -125,12 +239,18 @@ void srv::TSupplementRule::SaveByAllDelta(const Variant& aAllData, int& oErrorCo
     may.timedItems = TOperatorSessions::HasRight(rights, RechargeValuesRight);
     std::vector<std::pair<QString, TDataPacket>> checked;
     for (const TSupplementPacketRow& r : rows) checked.emplace_back(r.table, r.delta);
+    bool mayType = may.timedItems;
+    auto refuse = [&] {
+      RefuseChangedCardTypeValues(Packets(), checked, may);
+      RefuseUncomputedRechargeValues(Db(), rows, mayType);
+    };
     try {
-      RefuseChangedCardTypeValues(Packets(), checked, may);
+      refuse();
     } catch (const ESaveRefusal&) {
-      // An approval lent the missing right for this save.
+      // An approval lent the missing rights for this save.
       may.anyAmounts = !may.amounts && TakeSessionLoan(RechargeAmountsRight);
-      RefuseChangedCardTypeValues(Packets(), checked, may);
+      mayType = mayType || TakeSessionLoan(RechargeValuesRight);
+      refuse();
     }
     for (const TSupplementPacketRow& r : rows)
       if (!r.delta.Rows.empty()) Packets().ApplyDelta(r.table, r.delta);

@@ -25,6 +25,7 @@
 #include "foundation/camera_record.h"
 #include "foundation/key_preview.h"
 #include "foundation/module_registry.h"
+#include "foundation/money_edit.h"
 #include "foundation/system_parameter.h"
 #include "members/client_editor.h"
 #include "members/forms/change_primary_key_form.h"
@@ -202,9 +203,14 @@ TClientEdiTForm::TClientEdiTForm(QWidget* aOwner) : TBaseForm(aOwner), FEditor(s
   DBCheckBox2->setVisible(ShopParameter.IsOpenSMSMonthFee);
   IsSaveDataInCard->setVisible(SystemParameter.IsMoneySaveCard == 3);
   IsSaveDataInCard->setChecked(SystemParameter.IsSaveDataToICCard != 0);
+  dbNongenericCard = new QCheckBox(QStringLiteral(u"只允许充值本店不通用卡类型"), this);
+  dbNongenericCard->setObjectName(QStringLiteral("dbNongenericCard"));
+  dbNongenericCard->setVisible(ShopParameter.IsUseNongenericCard);
+  dbNongenericCard->setEnabled(HasPopedom(21));
   checks->addWidget(DBCheckBox1);
   checks->addWidget(DBCheckBox2);
   checks->addWidget(IsSaveDataInCard);
+  checks->addWidget(dbNongenericCard);
   root->addLayout(checks);
   lblAwoke = new QLabel(this);
   lblAwoke->setObjectName(QStringLiteral("lblAwoke"));
@@ -220,6 +226,10 @@ TClientEdiTForm::TClientEdiTForm(QWidget* aOwner) : TBaseForm(aOwner), FEditor(s
   bbtnReadICard->setEnabled(SystemParameter.IsMoneySaveCard != 0);
   btnChangeID->setVisible(!ShopParameter.IsUseRURMode && !ShopParameter.EnableOnlineMemberService);
   btnChangeID->setEnabled(HasPopedom(112));
+  // The actual discount and the credit limit take amounts only.
+  GuardMoneyEdit(dbeRabate, false);
+  GuardMoneyEdit(dbeCandebtMoney, false);
+  dbeShopID->setEnabled(!CurrentShopID.isEmpty() && HasPopedom(113));
   dbeRabate->setEnabled(HasPopedom(114));
   dbeCandebtMoney->setEnabled(HasPopedom(159));
   buttons->addStretch();
@@ -378,6 +388,8 @@ void TClientEdiTForm::ShowRecord() {
   dbcbehState->setCurrentText(c.FieldByName(QStringLiteral("F_STATE"))->AsString());
   DBCheckBox1->setChecked(c.FieldByName(QStringLiteral("F_ISSMSAWOKE"))->AsString() == u"1");
   DBCheckBox2->setChecked(c.FieldByName(QStringLiteral("F_ISSMSMONTHFEE"))->AsString() == u"1");
+  const TField* general = c.FindField(QStringLiteral("F_IsNongenericCard"));
+  dbNongenericCard->setChecked(general && general->AsString() == u"1");
   for (QLabel* l : {Label2, Label26, Label4}) {
     l->setStyleSheet(QString());
     l->setToolTip(QString());
@@ -487,6 +499,11 @@ bool TClientEdiTForm::SaveClient() {
   if (dbcbehState->isEnabled()) put("F_STATE", dbcbehState->currentText());
   put("F_ISSMSAWOKE", DBCheckBox1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
   if (DBCheckBox2->isVisible()) put("F_ISSMSMONTHFEE", DBCheckBox2->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+  // A member without the mark keeps none until the box is ticked.
+  const TField* general = c.FindField(QStringLiteral("F_IsNongenericCard"));
+  if (general && !dbNongenericCard->isHidden() && dbNongenericCard->isEnabled() &&
+      dbNongenericCard->isChecked() != (general->AsString() == u"1"))
+    put("F_IsNongenericCard", dbNongenericCard->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
   if (c.State() != dsBrowse && c.FieldByName(QStringLiteral("F_NAME"))->AsString() != FEditor->Old().Name)
     FEditor->NameChanged();
   FEditor->Password1 = edtPassword1->text();

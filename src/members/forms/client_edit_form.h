@@ -90,7 +90,7 @@ class TClientEdiTForm : public TBaseForm {
   QComboBox *dbcbSex, *dbcbehState;
   QLineEdit *edtPassword1, *edtPassword2;
   QLabel *lblTip1, *lblTip2, *lblPassWord, *lblAwoke, *lblMoney;
-  QCheckBox *DBCheckBox1, *DBCheckBox2, *IsSaveDataInCard;
+  QCheckBox *DBCheckBox1, *DBCheckBox2, *IsSaveDataInCard, *dbNongenericCard;
   QPushButton *bbtnSave, *bbtnReadICard, *bbtnPhoto, *bbtnImport, *btnChangeID, *bbtnReturn;
   QPushButton *bbtnSaveSupplement, *bbtnWarn, *bbtnCaseHistoryPhoto;
   QLabel* imgMember;
@@ -106,7 +106,7 @@ class TClientEdiTForm : public TBaseForm {
   QPushButton* BitBtn1;  // "打印方案"
   QComboBox *cbbrF_CARDTYPEID, *dblcSource, *dblcArea, *dblcWorker, *cbbIsAllowCheckConsume;
   QLabel* lblCardType;
-  QLineEdit *dbeDate, *DBDateTimeEditEh2, *dbeStartDate, *dbeEndDate;
+  QLineEdit *dbeDate, *DBDateTimeEditEh2, *dbdtedtLunaryBornDate, *dbeStartDate, *dbeEndDate;
 
  protected:
   void showEvent(QShowEvent* aEvent) override;

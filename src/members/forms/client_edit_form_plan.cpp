@@ -323,9 +323,11 @@ void TClientEdiTForm::BuildListBoxes() {
   cbbrF_CARDTYPEID->setVisible(ShopParameter.IsCanModityCardType);
   dbeDate = date(pgcMain->widget(0), "dbeDate");
   DBDateTimeEditEh2 = date(pgcMain->widget(0), "DBDateTimeEditEh2");
+  dbdtedtLunaryBornDate = date(pgcMain->widget(0), "dbdtedtLunaryBornDate");
   // Above the photo row.
   base->insertRow(base->rowCount() - 2, QStringLiteral(u"加入日期"), dbeDate);
   base->insertRow(base->rowCount() - 2, QStringLiteral(u"出生日期"), DBDateTimeEditEh2);
+  base->insertRow(base->rowCount() - 2, QStringLiteral(u"农历生日"), dbdtedtLunaryBornDate);
   dblcSource = combo(pgcMain->widget(1), "dblcSource");
   FillPick(dblcSource, BaseDSSM ? BaseDSSM->cdsT_SOURCE : nullptr, "F_ID", "F_NAME", false);
   dblcArea = combo(pgcMain->widget(1), "dblcArea");
@@ -354,8 +356,8 @@ void TClientEdiTForm::BuildListBoxes() {
   other->addRow(QStringLiteral(u"微信访问"), cbbIsAllowCheckConsume);
   FLists = {{cbbrF_CARDTYPEID, "F_CARDTYPEID"}, {dblcSource, "F_SOURCEID"}, {dblcArea, "F_AREAID"},
             {dblcWorker, "F_WORKERID"}, {cbbIsAllowCheckConsume, "F_IsAllowWeiXinCheckConsume"}};
-  FDates = {{dbeDate, "F_DATE"}, {DBDateTimeEditEh2, "F_BORNDATE"}, {dbeStartDate, "F_STARTDATE"},
-            {dbeEndDate, "F_ENDDATE"}};
+  FDates = {{dbeDate, "F_DATE"},           {DBDateTimeEditEh2, "F_BORNDATE"}, {dbdtedtLunaryBornDate, "F_LUNARYBORNDATE"},
+            {dbeStartDate, "F_STARTDATE"}, {dbeEndDate, "F_ENDDATE"}};
 }
 
 void TClientEdiTForm::ShowLists() {
@@ -368,6 +370,7 @@ void TClientEdiTForm::ShowLists() {
   }
   const bool isNew = FEditor->ID().isEmpty();
   DBDateTimeEditEh2->setEnabled(isNew || HasPopedom(121));
+  dbdtedtLunaryBornDate->setEnabled(isNew || HasPopedom(121));
   cbbrF_CARDTYPEID->setEnabled(isNew || HasPopedom(302));
 }
 

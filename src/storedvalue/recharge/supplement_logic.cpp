@@ -521,7 +521,7 @@ std::optional<TResultValue> TSupplementLogic::UpdateMember(const TSupplementData
       const Currency actual = oldBalance * Money(client, "F_REBATE") / 100;
       const Currency balances = oldBalance + Money(sup, "F_CANCOSTMONEY");
       PutMoney(client, "F_REBATE",
-               balances.isZero() ? Currency::fromInt64(100) : (actual + Money(sup, "F_MONEY")) / balances * 100);
+               balances.isZero() ? Currency::fromInt64(100) : (actual + Money(sup, "F_MONEY")) * 100 / balances);
     }
     const Currency rebate = Money(client, "F_REBATE");
     if (rebate < Currency() || rebate > Currency::fromInt64(100)) {
