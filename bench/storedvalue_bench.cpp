@@ -125,6 +125,7 @@ void BM_RechargePacketSaveFloor(benchmark::State& state) {
     sup.Edit();
     sup.FieldByName(QStringLiteral("F_ID"))->SetAsString(id);
     sup.FieldByName(QStringLiteral("F_CLIENTID"))->SetAsString(member);
+    sup.FieldByName(QStringLiteral("F_MONEY"))->SetAsCurrency(Currency::fromInt64(100));
     sup.FieldByName(QStringLiteral("F_CANCOSTMONEY"))->SetAsCurrency(Currency::fromInt64(100));
     sup.Post();
     payment.SetData(rule.GetSupplementPaymentDataBySupplenmentAutoID(QString()));

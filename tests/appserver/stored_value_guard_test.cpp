@@ -734,7 +734,10 @@ TEST_P(StoredValueGuardTest, ASaveMadeAgainOrFromTwoWorkstationsMovesNoMoneyTwic
   auto checkout = [&](const char* id, const char* logID, Currency old) {
     const QString payment = QString::fromLatin1(id) + u'P';
     return SaveAllPacket(
-        {{"T_CHECKOUT", Inserted({{{"F_ID", Variant(id)}, {"F_CLIENTID", Variant("M1")}}})},
+        {{"T_CHECKOUT", Inserted({{{"F_ID", Variant(id)},
+                                   {"F_CLIENTID", Variant("M1")},
+                                   {"F_CONSUME", Variant(Yuan(150))},
+                                   {"F_GATHERINGSUM", Variant(Yuan(150))}}})},
          {"T_RECEIVE", Changed("SELECT * FROM T_RECEIVE WHERE F_ID = 'R1'", "T_RECEIVE",
                                [&](TClientDataSet& ds) {
                                  ds.Edit();
