@@ -31,6 +31,14 @@ auto OnUiThread(F f) -> decltype(f()) {
   return result;
 }
 
+// The program's texts break lines with CR, as the message boxes it was
+// written for did; Qt measures a box by LF only, so a line after a lone CR
+// was cut off at the box's edge.
+QString Lines(const QString& text) {
+  QString shown = text;
+  return shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+}
+
 QMessageBox::Icon QtIcon(TMsgIcon icon) {
   switch (icon) {
     case TMsgIcon::Error:
@@ -62,7 +70,7 @@ int TQtMessageBoxHost::MessageBox(QWidget* parent, const QString& text, const QS
     QMessageBox box(Owner(parent));
     box.setWindowTitle(caption);
     box.setTextFormat(Qt::PlainText);
-    box.setText(text);
+    box.setText(Lines(text));
     box.setIcon(QtIcon(style.icon));
     if (style.topmost) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     QList<QPair<QAbstractButton*, int>> ids;
@@ -87,7 +95,7 @@ bool TQtMessageBoxHost::InputQuery(QWidget* parent, const QString& caption, cons
     QInputDialog dlg(Owner(parent));
     dlg.setInputMode(QInputDialog::TextInput);
     dlg.setWindowTitle(caption);
-    dlg.setLabelText(prompt);
+    dlg.setLabelText(Lines(prompt));
     dlg.setTextValue(value ? *value : QString());
     dlg.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
     dlg.setOkButtonText(buttons.ok.isEmpty() ? MessageBoxButtonText(ID::OK) : buttons.ok);

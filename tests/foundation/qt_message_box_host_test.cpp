@@ -76,6 +76,23 @@ TEST(QtMessageBoxHost, RiskyQuestionFocusesNoAndEnterAnswersNo) {
             ID::NO);
 }
 
+// A text broken with CR shows each line whole: the box is as wide as its
+// longest line.
+TEST(QtMessageBoxHost, LinesBrokenWithCarriageReturnsShowWhole) {
+  TQtMessageBoxHost host;
+  const QString first = QStringLiteral("您确定转为结账吗？"), second = QStringLiteral("确定之后未下钟的技师也将自动下钟");
+  OnNextDialog<QMessageBox>([&](QMessageBox* box) {
+    EXPECT_EQ(box->text(), first + u'\n' + second);
+    const QLabel* label = nullptr;
+    for (const QLabel* l : box->findChildren<QLabel*>())
+      if (l->text() == box->text()) label = l;
+    ASSERT_NE(label, nullptr);
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(second));
+    QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+  });
+  host.MessageBox(nullptr, first + u'\r' + second, QStringLiteral("岚舟软件提示"), 0x24);
+}
+
 TEST(QtMessageBoxHost, ButtonsAnswerTheirIds) {
   TQtMessageBoxHost host;
   const struct {
