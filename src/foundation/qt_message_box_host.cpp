@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
+#include <QScreen>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
@@ -71,6 +73,16 @@ int TQtMessageBoxHost::MessageBox(QWidget* parent, const QString& text, const QS
     box.setWindowTitle(caption);
     box.setTextFormat(Qt::PlainText);
     box.setText(Lines(text));
+    // Wide enough for its longest line: the box measures a wrapped text
+    // narrower than a line of CJK characters draws, cutting its end off.
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+      const QFontMetrics fm = label->fontMetrics();
+      int widest = 0;
+      for (const QString& line : box.text().split(u'\n')) widest = std::max(widest, fm.horizontalAdvance(line));
+      const QScreen* screen = box.screen();
+      const int most = screen ? screen->availableGeometry().width() * 3 / 4 : widest;
+      label->setMinimumWidth(std::min(widest + fm.averageCharWidth() * 2, most));
+    }
     box.setIcon(QtIcon(style.icon));
     if (style.topmost) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     QList<QPair<QAbstractButton*, int>> ids;
