@@ -229,12 +229,54 @@ TColumnKind KindOfDeclaredType(const QString& declared, int* size) {
   return TColumnKind::Text;
 }
 
+QString UniqueViolationText(const QString& table, const QString& columns) {
+  return QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint \"%1\" on table \"%2\"")
+      .arg(columns.toUpper(), table.toUpper());
+}
+
 namespace {
 
-QString ErrorText(const QSqlError& e) {
+const QString SqliteUniqueHead = QStringLiteral("UNIQUE constraint failed: ");
+
+// SQLite's "UNIQUE constraint failed: T_X.F_A, T_X.F_B" (primary keys too).
+QString SqliteUniqueText(const QString& error) {
+  if (!error.startsWith(SqliteUniqueHead)) return error;
+  QString table;
+  QStringList columns;
+  for (const QString& c : error.mid(SqliteUniqueHead.size()).split(QStringLiteral(", "))) {
+    const qsizetype dot = c.indexOf(u'.');
+    if (table.isEmpty() && dot > 0) table = c.left(dot);
+    columns << c.mid(dot + 1);
+  }
+  return UniqueViolationText(table, columns.join(QStringLiteral(", ")));
+}
+
+// PostgreSQL's "duplicate key value violates unique constraint "x"" with
+// its detail "Key (f_a, f_b)=(...) already exists."; aTable may be empty
+// (then a primary key's name "t_x_pkey" tells it).
+QString PostgresUniqueText(const QString& error, QString aTable) {
+  static const QRegularExpression keyRe(QStringLiteral("Key \\(([^)]*)\\)="));
+  static const QRegularExpression nameRe(QStringLiteral("constraint \"([^\"]*)\""));
+  const QString name = nameRe.match(error).captured(1);
+  const auto key = keyRe.match(error);
+  QString columns = key.hasMatch() ? key.captured(1) : name;
+  columns.remove(u'"');
+  if (aTable.isEmpty() && name.endsWith(QLatin1String("_pkey"))) aTable = name.chopped(5);
+  if (aTable.isEmpty()) aTable = name;
+  return UniqueViolationText(aTable, columns);
+}
+
+// The database's text of a failure; a repeated key in the one wording of
+// UniqueViolationText whatever the database.
+QString ErrorText(const QSqlError& e, const QString& sql = QString()) {
   QString text = e.databaseText().trimmed();
   if (text.isEmpty()) text = e.text().trimmed();
-  return text;
+  if (e.nativeErrorCode() == QLatin1String("23505")) {
+    QString table;
+    ClassifyStatement(sql, &table);
+    return PostgresUniqueText(text, table);
+  }
+  return SqliteUniqueText(text);
 }
 
 // A moment as SQLite keeps it, "yyyy-mm-dd hh:nn:ss.zzz", written as its
@@ -599,7 +641,7 @@ QString TDatabase::SqliteError(sqlite3_stmt* st, int rc) {
   if (rc == SQLITE_ERROR) sqlite3_reset(st);  // the specific message
   const QString error =
       QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(sqlite3_db_handle(st)))).trimmed();
-  return error.isEmpty() ? QStringLiteral("Unable to fetch row") : error;
+  return error.isEmpty() ? QStringLiteral("Unable to fetch row") : SqliteUniqueText(error);
 }
 
 QVariant TDatabase::SqliteColumn(sqlite3_stmt* st, int i) {
@@ -622,14 +664,14 @@ void TDatabase::Exec(QSqlQuery& query) {
   FlushOpenSavePipelines();
   const bool ok = query.exec();
   if (!IsPlainRead(query)) RaiseWriteGeneration(query.lastQuery(), ok);
-  if (!ok) throw EStorageError(ErrorText(query.lastError()));
+  if (!ok) throw EStorageError(ErrorText(query.lastError(), query.lastQuery()));
 }
 
 void TDatabase::Exec(const QString& sql) {
   QSqlQuery q(Connection());
   const bool ok = q.exec(sql);
   if (!IsPlainRead(q)) RaiseWriteGeneration(sql, ok);
-  if (!ok) throw EStorageError(ErrorText(q.lastError()));
+  if (!ok) throw EStorageError(ErrorText(q.lastError(), sql));
 }
 
 void TDatabase::ExecControl(const QString& sql) {
@@ -803,8 +845,13 @@ class TPostgresArguments {
 // state.
 QString PostgresError(pg_conn* conn, const PGresult* r) {
   QString error = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn));
-  if (const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr)
+  if (const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr) {
+    if (std::strcmp(state, "23505") == 0) {
+      const char* table = PQresultErrorField(r, PG_DIAG_TABLE_NAME);
+      return PostgresUniqueText(error, table ? QString::fromUtf8(table) : QString());
+    }
     error += QStringLiteral("(%1)").arg(QLatin1String(state));
+  }
   return error.trimmed();
 }
 

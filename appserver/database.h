@@ -29,6 +29,11 @@ class EStorageError : public std::runtime_error {
   QString Message() const { return QString::fromUtf8(what()); }
 };
 
+// A repeated key as every database answers it, in the wording the
+// workstations recognise: violation of PRIMARY or UNIQUE KEY constraint
+// "F_A, F_B" on table "T_X".
+QString UniqueViolationText(const QString& table, const QString& columns);
+
 struct TWriteQueue;  // write_queue.h
 class TWalCheckpointer;  // wal_checkpointer.h
 struct sqlite3_stmt;

@@ -194,6 +194,18 @@ TWexoException::TOutcome TWexoException::Classify(const QString& aMessage, bool 
   return {};
 }
 
+const QString TWexoException::RecordChangedText = QStringLiteral(u"该记录已被其他人修改或删除，请刷新后重试!");
+
+QString TWexoException::SaveFailureText(const QString& aMessage) {
+  static const QByteArray unique = QByteArrayLiteral("VIOLATION OF PRIMARY OR UNIQUE KEY CONSTRAINT");
+  const QByteArray upper = aMessage.toUtf8().toUpper();
+  if (upper.contains(unique))
+    for (const TRule& rule : kRules)
+      if (rule.Text == unique) return rule.Information(aMessage, upper);
+  if (aMessage.contains(QLatin1String("Record not found or changed by another user"))) return RecordChangedText;
+  return aMessage;
+}
+
 QString TWexoException::ErrorText(const QString& aClassName, const QString& aMessage, const QString& aInformation) {
   return QStringLiteral(u"时间:") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
          kExceptionCrLf + QStringLiteral(u"异常类名:") + aClassName + kExceptionCrLf + QStringLiteral(u"异常信息:") + aMessage + kExceptionCrLf +

@@ -49,6 +49,12 @@ class TWexoException : public QObject {
   // (no side effect). aLinkLost: ReconnectCount is not 0.
   static TOutcome Classify(const QString& aMessage, bool aLinkLost);
 
+  // What the operator reads of a failed save's answer from the server: a
+  // repeated key or a row another workstation changed in Chinese, any other
+  // text as it is.
+  static QString SaveFailureText(const QString& aMessage);
+  static const QString RecordChangedText;  // 该记录已被其他人修改或删除，请刷新后重试!
+
   // The text shown in the message window for an error.
   static QString ErrorText(const QString& aClassName, const QString& aMessage, const QString& aInformation);
 

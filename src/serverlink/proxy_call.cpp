@@ -1,6 +1,17 @@
 #include "serverlink/proxy_call.h"
 
+#include "foundation/wexo_exception.h"
+#include "foundation/wexo_logger.h"
+
 namespace ProxyCall {
+
+void Answered(int errorCount, QString& message) {
+  if (errorCount == 0) return;
+  const QString shown = TWexoException::SaveFailureText(message);
+  if (shown == message) return;
+  TWexoLogger::Error(QStringLiteral("save refused by the server: ") + message);
+  message = shown;
+}
 
 void SetObject(TDSAdminClient& proxy, TDBXCommand* c, int o, TClientDataSet*& v) {
   TDBXValue* value = At(c, o);

@@ -39,6 +39,10 @@ inline void Get(TDSAdminClient&, TDBXCommand* c, int o, TDateTime& v) { v = At(c
 inline void Get(TDSAdminClient&, TDBXCommand* c, int o, double& v) { v = At(c, o)->GetDouble(); }
 inline void Get(TDSAdminClient&, TDBXCommand* c, int o, Variant& v) { v = At(c, o)->AsVariant(); }
 
+// A save's answer: when it failed, its text as the operator reads it (the
+// server's own words go to the log).
+void Answered(int errorCount, QString& message);
+
 template <class T>
 T Result(TDBXCommand* c, int ordinal);
 template <>

@@ -523,8 +523,8 @@ TEST_P(StorageTest, ASaveAllFailsAsItsFirstFailingTable) {
 // later row fails before its write is sent.
 TEST_P(StorageTest, ManyInsertedRowsAreStoredOrFailAtTheFirstFailingRow) {
   Seed();
-  const bool sqlite = GetParam() == TSqlDialect::Kind::SQLite;
-  const QString duplicate = sqlite ? QStringLiteral("UNIQUE constraint failed") : QStringLiteral("(23505)");
+  // A repeated key in one wording on either database.
+  const QString duplicate = QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint \"F_ID\" on table \"T_ITEM\"");
   const QString tooLong = QStringLiteral("the value of F_NAME is longer than 50 characters");
   auto delta = [](int duplicateAt, int tooLongAt) {
     TDataPacket p;
@@ -569,6 +569,35 @@ TEST_P(StorageTest, ManyInsertedRowsAreStoredOrFailAtTheFirstFailingRow) {
             QStringLiteral("足浴 1199"));
   EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT F_NAME FROM T_ITEM WHERE F_ID = ?"), {QStringLiteral("001")}).toString(),
             QStringLiteral("足疗"));
+}
+
+// A repeated key of a rule's own statement, by a primary key or a unique
+// index of two columns: one wording on either database, naming the table and
+// the columns and none of the values.
+TEST_P(StorageTest, RepeatedKeyOfAStatementIsToldInOneWording) {
+  TDatabase& db = server.Database();
+  db.Exec(QStringLiteral("CREATE TABLE T_TWOKEY (F_ID VARCHAR(10) PRIMARY KEY, F_A VARCHAR(20), F_B INTEGER)"));
+  db.Exec(QStringLiteral("CREATE UNIQUE INDEX UX_TWOKEY ON T_TWOKEY (F_A, F_B)"));
+  db.Exec(QStringLiteral("INSERT INTO T_TWOKEY (F_ID, F_A, F_B) VALUES ('k1', '13900001111', 1)"));
+  const struct {
+    const char* sql;
+    const char* columns;
+  } cases[] = {
+      {"INSERT INTO T_TWOKEY (F_ID, F_A, F_B) VALUES ('k1', 'x', 2)", "F_ID"},
+      {"INSERT INTO T_TWOKEY (F_ID, F_A, F_B) VALUES ('k2', '13900001111', 1)", "F_A, F_B"},
+      {"UPDATE T_TWOKEY SET F_ID = 'k1' WHERE F_ID = 'k1x'", "F_ID"},
+  };
+  db.Exec(QStringLiteral("INSERT INTO T_TWOKEY (F_ID, F_A, F_B) VALUES ('k1x', 'y', 3)"));
+  for (const auto& c : cases) {
+    try {
+      db.Exec(QString::fromLatin1(c.sql));
+      ADD_FAILURE() << c.sql << " was stored";
+    } catch (const EStorageError& e) {
+      EXPECT_EQ(e.Message(), UniqueViolationText("T_TWOKEY", c.columns)) << c.sql;
+      EXPECT_FALSE(e.Message().contains(QLatin1String("139"))) << c.sql;
+    }
+  }
+  db.Exec(QStringLiteral("DROP TABLE T_TWOKEY"));
 }
 
 // A column is found by its name in any letter case, as the database reports
@@ -1134,7 +1163,7 @@ TEST_P(StorageTest, PostgresSavesInFlightCommitTogetherAndFailAlone) {
   std::vector<TCall> calls = {
       {"T_LINE", lineOf("Q2", "002"), 0, {}, {}},
       {"T_ITEM", stale->Delta(), 1, QString::fromUtf16(RecordChangedText), {}},
-      {"T_ITEM", taken->Delta(), 1, "duplicate key", {}},
+      {"T_ITEM", taken->Delta(), 1, UniqueViolationText("T_ITEM", "F_ID"), {}},
   };
   std::vector<std::unique_ptr<TSQLConnection>> conns;
   for (size_t i = 0; i < calls.size(); ++i) conns.push_back(server.Connect());
@@ -1460,16 +1489,22 @@ TEST_P(StorageTest, PostgresWritesStoreWhatQtsDriverStores) {
   TDatabase::BindPostgres(Variant(QStringLiteral("q%")), TColumnKind::Text, &like[0]);
   EXPECT_EQ(TDatabase::RunPostgres(conn, name, like), n);
   open.finish();
-  // The database's refusal in its own words, with its state.
+  // A repeated key in the one wording of both roads.
   std::vector<TDatabase::TPostgresParam> again(2);
   TDatabase::BindPostgres(Variant(QStringLiteral("p0")), TColumnKind::Text, &again[0]);
   const std::string insert = db.PostgresStatement(QStringLiteral("INSERT INTO T_PGBIND (F_ID, F_TEXT) VALUES (?, ?)"), 2, &conn);
+  const QString repeated = UniqueViolationText("T_PGBIND", "F_ID");
   try {
     TDatabase::RunPostgres(conn, insert, again);
     ADD_FAILURE() << "a second row of one key was stored";
   } catch (const EStorageError& e) {
-    EXPECT_TRUE(e.Message().contains(QLatin1String("duplicate key"))) << e.what();
-    EXPECT_TRUE(e.Message().endsWith(QLatin1String("(23505)"))) << e.what();
+    EXPECT_EQ(e.Message(), repeated);
+  }
+  try {
+    db.Exec(QStringLiteral("INSERT INTO T_PGBIND (F_ID) VALUES ('p0')"));
+    ADD_FAILURE() << "a second row of one key was stored";
+  } catch (const EStorageError& e) {
+    EXPECT_EQ(e.Message(), repeated);
   }
   EXPECT_EQ(Count("T_PGBIND"), n);
   db.Exec(QStringLiteral("DROP TABLE T_PGBIND"));

@@ -150,6 +150,25 @@ TEST_F(ErrorHandlerTest, IniRuleNeedsItsMarkersAndLeavesOtherWordsToTheLaterRule
   }
 }
 
+// A failed save's answer: the server's repeated-key and changed-row texts
+// become the Chinese explanation; every other answer (the rules' own
+// refusals, texts the other rules would take apart) is left as it is.
+TEST(SaveFailureText, ExplainsTheServersStorageTextsOnly) {
+  const struct {
+    const char* answer;
+    QString shown;
+  } cases[] = {
+      {"violation of PRIMARY or UNIQUE KEY constraint \"F_ID\" on table \"T_CLIENT\"",
+       QStringLiteral(u"该值不能重复:\r\nF_ID\" ON TABLE \"T_CLIENT\"")},
+      {"T_CLIENT: Record not found or changed by another user (F_ID=MT001)", TWexoException::RecordChangedText},
+      {"店号不存在，请检查！", QStringLiteral(u"店号不存在，请检查！")},
+      {"the value of F_MINIMUM is longer than 10 characters FIM",
+       QStringLiteral("the value of F_MINIMUM is longer than 10 characters FIM")},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TWexoException::SaveFailureText(QString::fromUtf8(c.answer)), c.shown) << c.answer;
+}
+
 TEST_F(ErrorHandlerTest, ErrorsOfAnyKindFromACatchBlockNeverEscape) {
   FLink.Count = 2;  // link lost: an unknown error shows nothing
   const TShownMsgForm shown = RunShowingMsgForm([] {

@@ -7,6 +7,7 @@
 #include "checkout/cash_calc_behavior.h"
 #include "foundation/shared/shared_memory_data_rule.h"
 #include "foundation/shared/shared_routines.h"
+#include "foundation/wexo_exception.h"
 #include "goods/goods_editor.h"
 #include "goods/goods_tastes.h"
 #include "goods/goods_texts.h"
@@ -182,7 +183,7 @@ TEST_F(GoodsEditorTest, SecondWorkstationRefusedWithItsEditsKept) {
   second.Deducts()->Post();
   const TGoodsEditor::TSaveAnswer a = second.Save();
   EXPECT_FALSE(a.Saved);
-  EXPECT_TRUE(a.Message.contains(QString::fromUtf16(RecordChangedText))) << a.Message.toStdString();
+  EXPECT_TRUE(a.Message.contains(TWexoException::RecordChangedText)) << a.Message.toStdString();
   EXPECT_EQ(One(S("SELECT F_PRICE FROM T_GOODS WHERE F_ID = 'D005'")).toDouble(), 99);
   EXPECT_EQ(second.Goods()->FieldByName(S("F_PRICE"))->AsCurrency(), Currency(77));
   EXPECT_EQ(second.Goods()->ChangeCount(), 1);

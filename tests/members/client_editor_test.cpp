@@ -12,6 +12,7 @@
 #include "cards/verification_word.h"
 #include "foundation/sync_card_balance_dialog.h"
 #include "foundation/system_parameter.h"
+#include "foundation/wexo_exception.h"
 #include "foundation/wexo_system.h"
 #include "members/client_editor.h"
 #include "platform/field.h"
@@ -173,7 +174,7 @@ TEST_F(ClientEditorTest, StopDuringAnEditRefusesTheEditAndAStateChangeLogsOnce) 
     EXPECT_FALSE(editor.SaveClient());
     ASSERT_EQ(answers.Texts().size(), 1);
     EXPECT_TRUE(answers.Texts()[0].startsWith(Q("保存信息时有错误产生，请检查！")));
-    EXPECT_TRUE(answers.Texts()[0].contains(QString::fromUtf16(RecordChangedText)));
+    EXPECT_TRUE(answers.Texts()[0].contains(TWexoException::RecordChangedText));
   }
   EXPECT_EQ(editor.Client().FieldByName(Q("F_REMARK"))->AsString(), Q("备注"));
   EXPECT_EQ(One(Q("SELECT F_REMARK FROM T_CLIENT WHERE F_ID = 'MT001'")), QString());
@@ -204,7 +205,7 @@ TEST_F(ClientEditorTest, TwoWorkstationsEditOneMemberTheSecondIsRefusedNothingLo
     answers.Answer(ID::OK);
     EXPECT_FALSE(second.SaveClient());
     ASSERT_EQ(answers.Texts().size(), 1);
-    EXPECT_TRUE(answers.Texts()[0].contains(QString::fromUtf16(RecordChangedText)));
+    EXPECT_TRUE(answers.Texts()[0].contains(TWexoException::RecordChangedText));
   }
   EXPECT_EQ(second.Client().FieldByName(Q("F_ADDRESS"))->AsString(), Q("第二台地址"));
   EXPECT_EQ(One(Q("SELECT F_REMARK FROM T_CLIENT WHERE F_ID = 'MT001'")), Q("第一台"));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "appserver/packet_service.h"
+#include "foundation/wexo_exception.h"
 #include "platform/field.h"
 #include "platform/verification_word.h"
 #include "proxies/members/card_manger_rule_client.h"
@@ -61,7 +62,7 @@ TEST_F(MemberServer, SaveWritesMemberAndLogsTogetherAndRefusesAChangedRecord) {
   TClientRuleClient().Save(second.Delta(), Variant::Null(), StateLog(502, Q("MT001"), Q("取消停卡")), Variant::Null(),
                            errors, message);
   EXPECT_EQ(errors, 1);
-  EXPECT_TRUE(message.contains(QString::fromUtf16(RecordChangedText))) << message.toStdString();
+  EXPECT_TRUE(message.contains(TWexoException::RecordChangedText)) << message.toStdString();
   EXPECT_EQ(One(Q("SELECT F_REMARK FROM T_CLIENT WHERE F_ID = 'MT001'")), Q("第一台"));
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CLIENTSTATECHANGELOG")), Q("1"));
 }

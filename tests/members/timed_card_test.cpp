@@ -19,6 +19,7 @@
 #include "appserver/packet_service.h"
 #include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
+#include "foundation/wexo_exception.h"
 #include "members/forms/members_module.h"
 #include "members/forms/timed_card_forms.h"
 #include "members/timed_cards.h"
@@ -237,7 +238,7 @@ TEST_F(TimedCardTest, TwoWorkstationsOnOneCount) {
   EXPECT_FALSE(second.Save());
   ASSERT_EQ(answers.Texts().size(), 1);
   EXPECT_TRUE(answers.Texts()[0].startsWith(Q("有错误产生，请检查！")));
-  EXPECT_TRUE(answers.Texts()[0].contains(QString::fromUtf16(RecordChangedText)));
+  EXPECT_TRUE(answers.Texts()[0].contains(TWexoException::RecordChangedText));
   EXPECT_EQ(Count(), Q("4"));
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_MEMBERCOST")), Q("1"));
 }
@@ -257,7 +258,7 @@ TEST_F(TimedCardTest, TwoWorkstationsOpenOneCount) {
   answers.Answer(ID::OK);
   EXPECT_FALSE(second.Save());
   ASSERT_EQ(answers.Texts().size(), 1);
-  EXPECT_TRUE(answers.Texts()[0].contains(QString::fromUtf16(RecordChangedText)));
+  EXPECT_TRUE(answers.Texts()[0].contains(TWexoException::RecordChangedText));
   EXPECT_EQ(One(Q("SELECT COUNT(*) || '/' || SUM(F_AMOUNT) FROM T_MEMBERAMOUNT")), Q("1/1"));
   ASSERT_TRUE(second.FindMember(Q("MT01")));  // entered again: the count is raised
   ASSERT_TRUE(second.Save());

@@ -381,6 +381,18 @@ QString clientSource(const QList<Class>& classes, const QString& source, const Q
         const bool object = p.kind == "dataset" || p.kind == "stringlist";
         cs << "  ProxyCall::Get" << (object ? "Object" : "") << "(*this, c, " << i << ", " << p.name << ");\n";
       }
+      // A save's error count and text: the text as the operator reads it.
+      const auto outParam = [&m](const char* kind, std::initializer_list<const char*> names) -> QString {
+        for (const Param& p : m.params)
+          if (p.mode == QStringLiteral("out") && p.kind == QLatin1String(kind))
+            for (const char* n : names)
+              if (p.name == QLatin1String(n)) return p.name;
+        return QString();
+      };
+      const QString errorCount = outParam("int32", {"oErrorCount"});
+      const QString errorText = outParam("text", {"oMessage", "oErrorMsg"});
+      if (!errorCount.isEmpty() && !errorText.isEmpty())
+        cs << "  ProxyCall::Answered(" << errorCount << ", " << errorText << ");\n";
       if (!m.result.isEmpty())
         cs << "  return ProxyCall::Result<" << resultType(m.result) << ">(c, " << m.params.size() << ");\n";
       cs << "}\n\n";
