@@ -1806,14 +1806,20 @@ void AddChurn(TDemoWriter& w, TDateTime now) {
 }
 
 // A plan that moves 储值卡 members who spent 800 to the 金卡, and two members
-// (M001, M003) whose checkouts reached it.
+// (M001, M003) whose checkouts, paid in cash, reached it.
 void AddUpgradePlans(TDemoWriter& w, TDateTime now) {
   w.Row("T_PROMOTEPLAN", {{"F_ID", QStringLiteral("001-PP01")}, {"F_SHOPID", ShopID}, {"F_CARDTYPEID", QStringLiteral("D1")},
                           {"F_TOCARDTYPEID", QStringLiteral("D2")}, {"F_CALWAY", QStringLiteral(u"累计消费")}, {"F_MONEY", 800}});
   int n = 0;
-  for (const char* member : {"M001", "M001", "M003", "M003"})
-    w.Row("T_CHECKOUT", {{"F_ID", Id("001-PC", ++n, 4)}, {"F_SHOPID", ShopID}, {"F_CHECKOUTDATETIME", w.Time(now.IncDay(-10 * n))},
-                         {"F_CLIENTID", QString::fromLatin1(member)}, {"F_CONSUME", 450}, {"F_USERID", QStringLiteral(u"管理员")}});
+  for (const char* member : {"M001", "M001", "M003", "M003"}) {
+    const QString id = Id("001-PC", ++n, 4);
+    const QVariant at = w.Time(now.IncDay(-10 * n));
+    w.Row("T_CHECKOUT", {{"F_ID", id}, {"F_SHOPID", ShopID}, {"F_CHECKOUTDATETIME", at}, {"F_DATETIME", at},
+                         {"F_CLIENTID", QString::fromLatin1(member)}, {"F_TYPE", QStringLiteral("现金")}, {"F_CONSUME", 450},
+                         {"F_REBATEMONEY", 0}, {"F_TICKET", 0}, {"F_EARNEST", 0}, {"F_ODDMENT", 0}, {"F_GATHERING", 450},
+                         {"F_GATHERINGSUM", 450}, {"F_USERID", QStringLiteral(u"管理员")}});
+    w.Row("T_CHECKOUTPAYMENT", {{"F_ID", id}, {"F_CHECKOUTID", id}, {"F_TYPE", QStringLiteral("现金")}, {"F_GATHERING", 450}});
+  }
 }
 
 // Complaints of this week, one replied and made good with a voucher.
