@@ -50,3 +50,11 @@ class ShopServerTest : public ::testing::Test {
   TCdsDSSM FModule;
   TDialogAnswerer Answers;
 };
+
+// The same suite with its server on a database of the test PostgreSQL
+// cluster.
+template <class TSuite>
+class ShopServerOnPostgres : public TSuite {
+ public:
+  static void SetUpTestSuite() { TSuite::FFixture = new TProxyFixture({}, 8, {}, TSqlDialect::Kind::PostgreSQL); }
+};
