@@ -64,8 +64,9 @@ class TKeptValues {
 // with fresh shared modules.
 class TRoutineServerTest : public ::testing::Test {
  protected:
-  static void StartServer(std::function<void(TRuleRegistry&)> rules, std::shared_ptr<spdlog::logger> logger = nullptr) {
-    FFixture = new TProxyFixture(std::move(rules), 4, {}, TSqlDialect::Kind::SQLite, std::move(logger));
+  static void StartServer(std::function<void(TRuleRegistry&)> rules, std::shared_ptr<spdlog::logger> logger = nullptr,
+                          TSqlDialect::Kind kind = TSqlDialect::Kind::SQLite) {
+    FFixture = new TProxyFixture(std::move(rules), 4, {}, kind, std::move(logger));
   }
   static void TearDownTestSuite() {
     delete FFixture;
