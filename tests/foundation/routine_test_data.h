@@ -93,6 +93,15 @@ class TRoutineServerTest : public ::testing::Test {
     TDatabase::Exec(q);
     return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
   }
+  // The first column of every row in the statement's order, joined by a
+  // space.
+  static QString Joined(const QString& sql) {
+    QSqlQuery q = FFixture->Server().Database().Prepare(sql);
+    TDatabase::Exec(q);
+    QStringList values;
+    while (q.next()) values << q.value(0).toString();
+    return values.join(u' ');
+  }
 
   inline static TProxyFixture* FFixture = nullptr;
 
