@@ -41,7 +41,9 @@ class ShopServerTest : public ::testing::Test {
   static QString Value(const QString& sql) {
     QSqlQuery q = FFixture->Server().Database().Prepare(sql);
     TDatabase::Exec(q);
-    return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
+    if (!q.next()) return QStringLiteral("<none>");
+    // A null reads as an empty text on both databases.
+    return q.value(0).isNull() ? QString() : q.value(0).toString();
   }
   static QString Value(const char* sql) { return Value(QString::fromUtf8(sql)); }
 
