@@ -61,3 +61,10 @@ class TAdminTest : public TRoutineServerTest {
   TKeptValues FKept{CurrentShopID, LoginUserName, UserPopedom};
   inline static int FUserCount = 0;
 };
+
+// The same suite with its server on PostgreSQL.
+template <class TSuite>
+class AdminOnPostgres : public TSuite {
+ public:
+  static void SetUpTestSuite() { TSuite::StartServer({}, nullptr, TSqlDialect::Kind::PostgreSQL); }
+};

@@ -38,6 +38,8 @@ Currency C(const char* aText) { return Currency::parse(QString::fromLatin1(aText
 
 class CardTypeTest : public TAdminTest {
  protected:
+  // Walked on SQLite and on PostgreSQL.
+  void CardTypeRoadFromEditorToMembers();
   void SetUp() override {
     TAdminTest::SetUp();
     UserPopedom = Rights({21, 23, 151, 280});
@@ -47,8 +49,8 @@ class CardTypeTest : public TAdminTest {
         "DELETE FROM T_GOODS WHERE F_ID LIKE 'CT%'; "
         "INSERT INTO T_GOODS (F_ID, F_ShowID, F_NAME, F_PRICE, F_AVAILABLE) VALUES ('CT1', '801', '足疗', 88, 1), "
         "('CT2', '802', '推拿', 128, 1); "
-        "INSERT OR IGNORE INTO T_SHOP (F_ID, F_NAME, F_CANVIP, F_CANREBATE) VALUES ('001', '总店', 1, 1), "
-        "('002', '二店', 1, 1), ('003', '三店', 1, 1)"));
+        "INSERT INTO T_SHOP (F_ID, F_NAME, F_CANVIP, F_CANREBATE) VALUES ('001', '总店', 1, 1), "
+        "('002', '二店', 1, 1), ('003', '三店', 1, 1) ON CONFLICT DO NOTHING"));
     CdsDSSM->cdsShop()->SetData(TShopRuleClient().GetAll(true));
   }
   void TearDown() override {
@@ -103,7 +105,9 @@ TEST_F(CardTypeTest, EditorRulesAsTables) {
 // an item with the goods' price, saved with its numbers; the editor starts
 // the next new type; the list shows it with its item; its discount pushed
 // to two shops' members changes exactly those rows.
-TEST_F(CardTypeTest, CardTypeRoadFromEditorToMembers) {
+using CardTypeOnPostgres = AdminOnPostgres<CardTypeTest>;
+
+void CardTypeTest::CardTypeRoadFromEditorToMembers() {
   SystemParameter.ShowGTServe = true;
   SystemParameter.ShowGTServe1 = SystemParameter.ShowGTServe2 = SystemParameter.ShowGTServe3 = false;
   SystemParameter.ShowGTGoods1 = false;
@@ -151,13 +155,14 @@ TEST_F(CardTypeTest, CardTypeRoadFromEditorToMembers) {
     items->Post();
     items->Append();  // a second row left empty is dropped
     EXPECT_TRUE(editor.SaveCardType());
-    EXPECT_EQ(One(QStringLiteral("SELECT F_CANGOODSTYPE || '/' || F_REBATE || '/' || F_ISCOPYMONEY || "
-                                 "F_ISCOPYMONEYWITHSCALE || F_ISROOMCOSTFREE || '/' || f_shopid FROM T_CARDTYPE "
-                                 "WHERE F_ID = 'K1'")),
-              QStringLiteral("34526/83.33/011/001"));
-    EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) || '/' || MIN(F_AUTOID > 0) || '/' || MIN(F_CARDTYPEID) || '/' || "
-                                 "SUM(F_AMOUNT) FROM T_CARDTYPEBYTIME")),
-              QStringLiteral("1/1/K1/10"));
+    EXPECT_EQ(One(QStringLiteral("SELECT F_CANGOODSTYPE || '/' || F_ISCOPYMONEY || F_ISCOPYMONEYWITHSCALE || "
+                                 "F_ISROOMCOSTFREE || '/' || f_shopid FROM T_CARDTYPE WHERE F_ID = 'K1'")),
+              QStringLiteral("34526/011/001"));
+    EXPECT_EQ(One(QStringLiteral("SELECT F_REBATE FROM T_CARDTYPE WHERE F_ID = 'K1'")).toDouble(), 83.33);
+    EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) || '/' || MIN(CASE WHEN F_AUTOID > 0 THEN 1 ELSE 0 END) || '/' || "
+                                 "MIN(F_CARDTYPEID) FROM T_CARDTYPEBYTIME")),
+              QStringLiteral("1/1/K1"));
+    EXPECT_EQ(One(QStringLiteral("SELECT SUM(F_AMOUNT) FROM T_CARDTYPEBYTIME")).toDouble(), 10);
     // Opened by "新增(&A)": the next new type.
     EXPECT_TRUE(editor.cdsCardType()->FieldByName(QStringLiteral("F_ID"))->AsString().isEmpty());
     EXPECT_EQ(editor.cdsCardType()->State(), dsInsert);
@@ -193,8 +198,8 @@ TEST_F(CardTypeTest, CardTypeRoadFromEditorToMembers) {
     aEditor.Push(0);
   };
   list.bbtnEdit->click();
-  EXPECT_EQ(One(QStringLiteral("SELECT group_concat(F_ID || '=' || CAST(F_SERVEREBATE AS INTEGER), ' ') FROM "
-                               "(SELECT * FROM T_CLIENT WHERE F_ID LIKE 'KM%' ORDER BY F_ID)")),
+  EXPECT_EQ(Joined(QStringLiteral("SELECT F_ID || '=' || CAST(F_SERVEREBATE AS INTEGER) FROM T_CLIENT "
+                                  "WHERE F_ID LIKE 'KM%' ORDER BY F_ID")),
             QStringLiteral("KM1=85 KM2=85 KM3=100 KM4=100"));
   // The server takes only the six discount fields and bound shop values.
   QString message;
@@ -202,8 +207,8 @@ TEST_F(CardTypeTest, CardTypeRoadFromEditorToMembers) {
       QStringLiteral("K1"), QStringLiteral("F_NAME"), C("1"), QStringLiteral("001"), message));
   EXPECT_TRUE(TClientRuleClient().ModifyClientRebateByCardTypeAndRebateFieldName(
       QStringLiteral("K1"), QStringLiteral("F_GOODSREBATE"), C("70"), QStringLiteral("001') OR ('1'='1;003"), message));
-  EXPECT_EQ(One(QStringLiteral("SELECT group_concat(CAST(F_GOODSREBATE AS INTEGER), ' ') FROM "
-                               "(SELECT * FROM T_CLIENT WHERE F_ID LIKE 'KM%' ORDER BY F_ID)")),
+  EXPECT_EQ(Joined(QStringLiteral("SELECT CAST(F_GOODSREBATE AS INTEGER) FROM T_CLIENT WHERE F_ID LIKE 'KM%' "
+                                  "ORDER BY F_ID")),
             QStringLiteral("100 100 70 100"));
   // Deleting asks by name and takes the items.
   FAnswerer.Answer(ID::YES);
@@ -212,6 +217,9 @@ TEST_F(CardTypeTest, CardTypeRoadFromEditorToMembers) {
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_CARDTYPE")) + One(QStringLiteral("SELECT COUNT(*) FROM T_CARDTYPEBYTIME")),
             QStringLiteral("00"));
 }
+
+TEST_F(CardTypeTest, CardTypeRoadFromEditorToMembers) { CardTypeRoadFromEditorToMembers(); }
+TEST_F(CardTypeOnPostgres, CardTypeRoadFromEditorToMembers) { CardTypeRoadFromEditorToMembers(); }
 
 // Both grids of the list keep their layouts, the card types in
 // CardTypeBrowse.ini and their timed items in CardTypeBrowse1.ini.

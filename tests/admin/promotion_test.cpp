@@ -38,6 +38,8 @@ namespace {
 
 class PromotionTest : public TAdminTest {
  protected:
+  // Walked on SQLite and on PostgreSQL.
+  void NewPromotionsSaveDefaultsOneAfterAnother();
   void SetUp() override {
     TAdminTest::SetUp();
     UserPopedom = Rights({23, 84, 85, 113, 151});
@@ -47,7 +49,7 @@ class PromotionTest : public TAdminTest {
         "DELETE FROM T_AUTOID WHERE F_COUNTER IN ('23', '133'); "
         "INSERT INTO T_CARDTYPE (F_ID, F_NAME, F_SHOPID, F_STATE) VALUES ('01', '金卡', '001', 0), "
         "('02', '二店卡', '002', 0), ('03', '通用卡', NULL, 0), ('11', '银卡', '001', 0), ('09', '停用卡', '001', 1); "
-        "INSERT OR IGNORE INTO T_SHOP (F_ID, F_NAME) VALUES ('001', '总店'), ('002', '二店')"));
+        "INSERT INTO T_SHOP (F_ID, F_NAME) VALUES ('001', '总店'), ('002', '二店') ON CONFLICT DO NOTHING"));
     CdsDSSM->cdsShop()->SetData(TShopRuleClient().GetAll(true));
   }
   void TearDown() override {
@@ -85,7 +87,9 @@ TEST_F(PromotionTest, CardTypeListsMatchWholeIds) {
             (QStringList{QStringLiteral("02"), QStringLiteral("07")}));
 }
 
-TEST_F(PromotionTest, NewPromotionsSaveDefaultsOneAfterAnother) {
+using PromotionOnPostgres = AdminOnPostgres<PromotionTest>;
+
+void PromotionTest::NewPromotionsSaveDefaultsOneAfterAnother() {
   SystemParameter.ShowGTServe1 = true;
   SystemParameter.ShowGTServe2 = false;
   TPromotionEdiTForm editor;
@@ -111,19 +115,22 @@ TEST_F(PromotionTest, NewPromotionsSaveDefaultsOneAfterAnother) {
   Tick(editor.cxcbCardType, QStringLiteral("11"));
   QTest::keyClick(editor.cxcbCardType, Qt::Key_Delete);
   ASSERT_TRUE(editor.SaveOffer());
-  EXPECT_EQ(One(QStringLiteral(
-                "SELECT group_concat(F_NAME || ':' || COALESCE(F_CARDTYPEID, 'null') || ':' || F_SHOPID, ' ') FROM "
-                "(SELECT * FROM T_PROMOTION ORDER BY F_ID)")),
+  EXPECT_EQ(Joined(QStringLiteral("SELECT F_NAME || ':' || COALESCE(F_CARDTYPEID, 'null') || ':' || F_SHOPID FROM "
+                                  "T_PROMOTION ORDER BY F_ID")),
             QStringLiteral(u"周末特惠:;01;03;:001 工作日:null:001"));
   EXPECT_TRUE(One(QStringLiteral("SELECT MIN(F_ID) FROM T_PROMOTION")).startsWith(QStringLiteral("001-")));
   // Discounts 100 (the hidden one too), flags and weekdays 1, modes 0,
   // the day's window whole, no period.
+  for (const char* rebate : {"F_SERVEREBATE2", "F_GOODSREBATE1", "F_CLIENTREBATE"})
+    EXPECT_EQ(One(QStringLiteral("SELECT %1 FROM T_PROMOTION WHERE F_NAME = '工作日'").arg(QLatin1String(rebate))).toDouble(),
+              100)
+        << rebate;
   EXPECT_EQ(One(QStringLiteral(
-                "SELECT F_SERVEREBATE2 || ',' || F_GOODSREBATE1 || ',' || F_CLIENTREBATE || ',' || F_ISUSESERVEREBATE2 "
-                "|| ',' || F_ISUSECLIENTREBATE || ',' || F_ISMONDAYTOUSE || F_ISWEDNESDAYTOUSE || F_ISSUNDAYTOUSE || ',' "
-                "|| F_REBATEMODE || F_VIPMODE || ',' || COALESCE(F_STARTTIME, 'none') || ',' || COALESCE(F_ENDTIME, 'none') "
-                "FROM T_PROMOTION WHERE F_NAME = '工作日'")),
-            QStringLiteral("100,100,100,1,1,111,00,none,none"));
+                "SELECT F_ISUSESERVEREBATE2 || ',' || F_ISUSECLIENTREBATE || ',' || F_ISMONDAYTOUSE || F_ISWEDNESDAYTOUSE "
+                "|| F_ISSUNDAYTOUSE || ',' || F_REBATEMODE || F_VIPMODE || ',' || COUNT(F_STARTTIME) || COUNT(F_ENDTIME) "
+                "FROM T_PROMOTION WHERE F_NAME = '工作日' GROUP BY F_ISUSESERVEREBATE2, F_ISUSECLIENTREBATE, "
+                "F_ISMONDAYTOUSE, F_ISWEDNESDAYTOUSE, F_ISSUNDAYTOUSE, F_REBATEMODE, F_VIPMODE")),
+            QStringLiteral("1,1,111,00,00"));
   TClientDataSet stored;
   stored.SetData(TPromotionRuleClient().GetByShopID(QStringLiteral("001")));
   stored.First();
@@ -143,7 +150,7 @@ TEST_F(PromotionTest, NewPromotionsSaveDefaultsOneAfterAnother) {
     tick->click();
   }
   ASSERT_TRUE(editor.SaveOffer());
-  EXPECT_EQ(One(QStringLiteral("SELECT F_ISSUNDAYTOUSE || F_ISSATURDAYTOUSE || F_ISUSEGOODSREBATE || F_ISUSESERVEREBATE "
+  EXPECT_EQ(One(QStringLiteral("SELECT CAST(F_ISSUNDAYTOUSE AS TEXT) || F_ISSATURDAYTOUSE || F_ISUSEGOODSREBATE || F_ISUSESERVEREBATE "
                                "FROM T_PROMOTION WHERE F_NAME = '夜场'")),
             QStringLiteral("0101"));
   stored.SetData(TPromotionRuleClient().GetByShopID(QStringLiteral("001")));
@@ -156,6 +163,9 @@ TEST_F(PromotionTest, NewPromotionsSaveDefaultsOneAfterAnother) {
   EXPECT_TRUE(FitProblems(&editor, false).isEmpty()) << FitProblems(&editor, false).join(u'\n').toStdString();
   EXPECT_FALSE(SaveScreenshot(&editor, QStringLiteral(u"促销活动编辑")).isEmpty());
 }
+
+TEST_F(PromotionTest, NewPromotionsSaveDefaultsOneAfterAnother) { NewPromotionsSaveDefaultsOneAfterAnother(); }
+TEST_F(PromotionOnPostgres, NewPromotionsSaveDefaultsOneAfterAnother) { NewPromotionsSaveDefaultsOneAfterAnother(); }
 
 TEST_F(PromotionTest, OperatorWithoutAllShopsKeepsCardTypesHeCannotSee) {
   Sql(QStringLiteral("INSERT INTO T_PROMOTION (F_ID, F_NAME, F_CARDTYPEID, F_SHOPID) VALUES "

@@ -74,6 +74,8 @@ namespace {
 
 class CashFormWindowTest : public TReceptionTest {
  protected:
+  // Walked on SQLite and on PostgreSQL.
+  void ACardBillWithAVoucherIsSavedAndCheckedOutAgainstTheCard();
   void SetUp() override {
     TReceptionTest::SetUp();
     InstallDefaultCashierOn(FBill);
@@ -396,7 +398,9 @@ TEST_F(CashFormWindowTest, TheCouponButtonOfALineOpensItsCouponEntry) {
 // In consumption-card mode a new bill on a card's tag with a voucher on its
 // line is saved on the card, the voucher taken by the line; turned into a
 // checkout it takes off the card what the voucher leaves.
-TEST_F(CashFormWindowTest, ACardBillWithAVoucherIsSavedAndCheckedOutAgainstTheCard) {
+using CashFormWindowOnPostgres = BoardOnPostgres<CashFormWindowTest>;
+
+void CashFormWindowTest::ACardBillWithAVoucherIsSavedAndCheckedOutAgainstTheCard() {
   TDialogAnswerer answers;
   ShopParameter.IsUseRURMode = true;
   struct TModeBack {
@@ -429,9 +433,8 @@ TEST_F(CashFormWindowTest, ACardBillWithAVoucherIsSavedAndCheckedOutAgainstTheCa
   f.bbtnSave->click();
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
   const QString bill = One(QStringLiteral("SELECT F_ID FROM T_RECEIVE WHERE F_ExpenseCardID = 'E011' AND F_CHECKOUTID IS NULL"));
-  EXPECT_EQ(One(QStringLiteral("SELECT CAST(F_GATHERINGSUM AS TEXT) || '|' || CAST(F_TICKETMONEY AS TEXT) FROM T_CONSUME "
-                               "WHERE F_RECEIVEID = '%1'").arg(bill)),
-            QStringLiteral("98|50"));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_GATHERINGSUM FROM T_CONSUME WHERE F_RECEIVEID = '%1'").arg(bill)).toDouble(), 98);
+  EXPECT_EQ(One(QStringLiteral("SELECT F_TICKETMONEY FROM T_CONSUME WHERE F_RECEIVEID = '%1'").arg(bill)).toDouble(), 50);
   EXPECT_EQ(One(QStringLiteral("SELECT t.F_STATE || '|' || COALESCE(t.F_RECEIVEID, '-') || '|' || c.F_RECEIVEID FROM T_TICKET t "
                                "JOIN T_CONSUME c ON c.F_ID = t.F_CONSUMEID WHERE t.F_SNID = 'QJ0001'")),
             QStringLiteral("0|") + bill + u'|' + bill);
@@ -449,13 +452,15 @@ TEST_F(CashFormWindowTest, ACardBillWithAVoucherIsSavedAndCheckedOutAgainstTheCa
   g.bbtnPriorToCheckout->click();
   EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"您确定转为结账吗？\r确定之后未下钟的技师也将自动下钟"));
   const QString checkout = One(QStringLiteral("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = '%1'").arg(bill));
-  EXPECT_EQ(One(QStringLiteral("SELECT CAST(F_CANCOSTMONEY AS TEXT) FROM T_ExpenseCard WHERE F_CARDID = 'E011'")),
-            QStringLiteral("102"));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_CANCOSTMONEY FROM T_ExpenseCard WHERE F_CARDID = 'E011'")).toDouble(), 102);
   // The voucher is used by the checkout: it pays no other bill.
   EXPECT_EQ(One(QStringLiteral("SELECT F_STATE || '|' || F_CHECKOUTID FROM T_TICKET WHERE F_SNID = 'QJ0001'")),
             QStringLiteral("1|") + checkout);
   if (CashForm) CashForm->close();
 }
+
+TEST_F(CashFormWindowTest, ACardBillWithAVoucherIsSavedAndCheckedOutAgainstTheCard) { ACardBillWithAVoucherIsSavedAndCheckedOutAgainstTheCard(); }
+TEST_F(CashFormWindowOnPostgres, ACardBillWithAVoucherIsSavedAndCheckedOutAgainstTheCard) { ACardBillWithAVoucherIsSavedAndCheckedOutAgainstTheCard(); }
 
 // Vouchers read by their number on a line are entered on the bill's
 // reception, and a whole-bill discount one is bound to no line: it

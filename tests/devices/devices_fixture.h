@@ -14,8 +14,9 @@
 
 class TDevicesTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    FFixture = new TProxyFixture(nullptr);
+  static void SetUpTestSuite() { StartDevicesServer(TSqlDialect::Kind::SQLite); }
+  static void StartDevicesServer(TSqlDialect::Kind kind) {
+    FFixture = new TProxyFixture(nullptr, 4, {}, kind);
     InitTestDemoShop(FFixture->Server(), {QStringLiteral("admin-pw"), QStringLiteral("cashier-pw")});
   }
   static void TearDownTestSuite() {
@@ -34,4 +35,11 @@ class TDevicesTest : public ::testing::Test {
 
   inline static TProxyFixture* FFixture = nullptr;
   TKeptValues FKept{CurrentShopID};
+};
+
+// The same suite with the demo shop on PostgreSQL.
+template <class TSuite>
+class DevicesOnPostgres : public TSuite {
+ public:
+  static void SetUpTestSuite() { TSuite::StartDevicesServer(TSqlDialect::Kind::PostgreSQL); }
 };

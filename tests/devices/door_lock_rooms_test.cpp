@@ -40,6 +40,8 @@ namespace {
 
 class DoorLockRoomsTest : public TDevicesTest {
  protected:
+  // Walked on SQLite and on PostgreSQL.
+  void TheChosenLockCodeIsSavedOnTheRoomAndTwoRoomsMayShareOne();
   void SetUp() override {
     TDevicesTest::SetUp();
     FLockFile = FDir.filePath(QStringLiteral("lock.db"));
@@ -71,7 +73,9 @@ class DoorLockRoomsTest : public TDevicesTest {
   TLockRoomSource* FOld = nullptr;
 };
 
-TEST_F(DoorLockRoomsTest, TheChosenLockCodeIsSavedOnTheRoomAndTwoRoomsMayShareOne) {
+using DoorLockRoomsOnPostgres = DevicesOnPostgres<DoorLockRoomsTest>;
+
+void DoorLockRoomsTest::TheChosenLockCodeIsSavedOnTheRoomAndTwoRoomsMayShareOne() {
   TDialogAnswerer answerer;
   TBaseDSSM base;
   BaseDSSM = &base;
@@ -116,6 +120,9 @@ TEST_F(DoorLockRoomsTest, TheChosenLockCodeIsSavedOnTheRoomAndTwoRoomsMayShareOn
   EXPECT_EQ(One(QStringLiteral("SELECT COALESCE(F_BangWeiRoomCode, '-') FROM T_ROOM WHERE F_ID = '001-R104'")),
             QStringLiteral("-"));
 }
+
+TEST_F(DoorLockRoomsTest, TheChosenLockCodeIsSavedOnTheRoomAndTwoRoomsMayShareOne) { TheChosenLockCodeIsSavedOnTheRoomAndTwoRoomsMayShareOne(); }
+TEST_F(DoorLockRoomsOnPostgres, TheChosenLockCodeIsSavedOnTheRoomAndTwoRoomsMayShareOne) { TheChosenLockCodeIsSavedOnTheRoomAndTwoRoomsMayShareOne(); }
 
 TEST_F(DoorLockRoomsTest, AnUnreachableLockDatabaseKeepsTheListAndARefusedSaveKeepsTheChange) {
   TDialogAnswerer answerer;

@@ -33,6 +33,8 @@ namespace {
 
 class RoomDeviceSetupTest : public TDevicesTest {
  protected:
+  // Walked on SQLite and on PostgreSQL.
+  void DevicesAreAddedOneByOneAndInBatchesAndChangedTogether();
   // Every insert into aTable refused by the database while it lives.
   struct TRefusal {
     explicit TRefusal(const char* aTable) : Table(QLatin1String(aTable)) {
@@ -143,7 +145,9 @@ TEST(SmartDeviceLists, CategoriesKindsAndBatchAddresses) {
 
 namespace {
 
-TEST_F(RoomDeviceSetupTest, DevicesAreAddedOneByOneAndInBatchesAndChangedTogether) {
+using RoomDeviceSetupOnPostgres = DevicesOnPostgres<RoomDeviceSetupTest>;
+
+void RoomDeviceSetupTest::DevicesAreAddedOneByOneAndInBatchesAndChangedTogether() {
   TDialogAnswerer answerer;
   TSmartSetUpForm f;
   f.HintMilliseconds = 1;
@@ -191,11 +195,14 @@ TEST_F(RoomDeviceSetupTest, DevicesAreAddedOneByOneAndInBatchesAndChangedTogethe
   Set(d, "F_ADDRESS", QStringLiteral("120"));
   Set(d, "F_ROOMID", QStringLiteral("101"));
   f.bbtnSave->click();
-  EXPECT_EQ(One(QStringLiteral("SELECT GROUP_CONCAT(F_ADDRESS) FROM T_SMARTLIST WHERE F_ROOMID = '001-R101'")),
-            QStringLiteral("120"));
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) || ':' || MIN(F_ADDRESS) FROM T_SMARTLIST WHERE F_ROOMID = '001-R101'")),
+            QStringLiteral("1:120"));
   EXPECT_EQ(One(QStringLiteral("SELECT COALESCE(F_ROOMID, 'null') FROM T_SMARTLIST WHERE F_ADDRESS = '101'")),
             QStringLiteral("null"));
 }
+
+TEST_F(RoomDeviceSetupTest, DevicesAreAddedOneByOneAndInBatchesAndChangedTogether) { DevicesAreAddedOneByOneAndInBatchesAndChangedTogether(); }
+TEST_F(RoomDeviceSetupOnPostgres, DevicesAreAddedOneByOneAndInBatchesAndChangedTogether) { DevicesAreAddedOneByOneAndInBatchesAndChangedTogether(); }
 
 TEST_F(RoomDeviceSetupTest, AnAdapterTypeChosenBeforeTheFirstSaveIsStored) {
   TDialogAnswerer answerer;

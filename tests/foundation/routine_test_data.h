@@ -64,8 +64,9 @@ class TKeptValues {
 // with fresh shared modules.
 class TRoutineServerTest : public ::testing::Test {
  protected:
-  static void StartServer(std::function<void(TRuleRegistry&)> rules, std::shared_ptr<spdlog::logger> logger = nullptr) {
-    FFixture = new TProxyFixture(std::move(rules), 4, {}, TSqlDialect::Kind::SQLite, std::move(logger));
+  static void StartServer(std::function<void(TRuleRegistry&)> rules, std::shared_ptr<spdlog::logger> logger = nullptr,
+                          TSqlDialect::Kind kind = TSqlDialect::Kind::SQLite) {
+    FFixture = new TProxyFixture(std::move(rules), 4, {}, kind, std::move(logger));
   }
   static void TearDownTestSuite() {
     delete FFixture;
@@ -91,6 +92,15 @@ class TRoutineServerTest : public ::testing::Test {
     QSqlQuery q = FFixture->Server().Database().Prepare(sql);
     TDatabase::Exec(q);
     return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
+  }
+  // The first column of every row in the statement's order, joined by a
+  // space.
+  static QString Joined(const QString& sql) {
+    QSqlQuery q = FFixture->Server().Database().Prepare(sql);
+    TDatabase::Exec(q);
+    QStringList values;
+    while (q.next()) values << q.value(0).toString();
+    return values.join(u' ');
   }
 
   inline static TProxyFixture* FFixture = nullptr;

@@ -17,8 +17,9 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 class TGoodsServerTest : public TRoutineServerTest {
  protected:
-  static void SetUpTestSuite() {
-    StartServer(nullptr);
+  static void SetUpTestSuite() { StartGoodsServer(TSqlDialect::Kind::SQLite); }
+  static void StartGoodsServer(TSqlDialect::Kind kind) {
+    StartServer(nullptr, nullptr, kind);
     InitTestDemoShop(FFixture->Server(), {QStringLiteral("admin-pw"), QStringLiteral("cashier-pw")});
   }
   void SetUp() override {
@@ -35,6 +36,13 @@ class TGoodsServerTest : public TRoutineServerTest {
     TRoutineServerTest::TearDown();
   }
   TKeptValues FKept{CurrentShopID, DefaultShopList, LoginUserName, SystemParameter, ShopParameter};
+};
+
+// The same suite with the demo shop on PostgreSQL.
+template <class TSuite>
+class GoodsOnPostgres : public TSuite {
+ public:
+  static void SetUpTestSuite() { TSuite::StartGoodsServer(TSqlDialect::Kind::PostgreSQL); }
 };
 
 // A suite of the goods windows: every right, the message boxes answered.

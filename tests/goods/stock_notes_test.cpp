@@ -63,6 +63,9 @@ using S = QString;
 
 class StockNotesTest : public TGoodsServerTest {
  protected:
+  // Walked on SQLite and on PostgreSQL.
+  void StockInInBoxesFromNoteToListAndDeletion();
+  void CheckoutTakeOutReachesTheStockRowAndTheLedger();
   void SetUp() override {
     TGoodsServerTest::SetUp();
     UserPopedom = QString(400, u'6');
@@ -100,7 +103,9 @@ class StockNotesTest : public TGoodsServerTest {
 // 2 boxes of 24 make a row of 48 in a depot where the goods had none; the
 // sum prints in capital words; the list opens the line with its own date,
 // 3 boxes add 24 more, and deleting the line takes all of it off.
-TEST_F(StockNotesTest, StockInInBoxesFromNoteToListAndDeletion) {
+using StockNotesOnPostgres = GoodsOnPostgres<StockNotesTest>;
+
+void StockNotesTest::StockInInBoxesFromNoteToListAndDeletion() {
   ASSERT_EQ(Column("D012", "002", "F_IN"), Currency(-1));
   TStockInDetailEdiTForm note;
   OpenNew(note, "STOCKINDETAIL", "002");
@@ -171,6 +176,9 @@ TEST_F(StockNotesTest, StockInInBoxesFromNoteToListAndDeletion) {
   EXPECT_EQ(Column("D012", "002", "F_IN"), Currency(0));
   EXPECT_FALSE(rows.Locate(S("F_AUTOID"), Variant(key)));
 }
+
+TEST_F(StockNotesTest, StockInInBoxesFromNoteToListAndDeletion) { StockInInBoxesFromNoteToListAndDeletion(); }
+TEST_F(StockNotesOnPostgres, StockInInBoxesFromNoteToListAndDeletion) { StockInInBoxesFromNoteToListAndDeletion(); }
 
 // A take-out by note raises F_OUT; a line of the last month can be neither
 // opened nor deleted; the deletion of the current month's line takes its
@@ -532,7 +540,7 @@ TEST_F(StockNotesTest, WindowsFitTheSmallScreen) {
 // A checkout takes 3 bottles out of the cashier's depot: the stock row, the
 // take-out list and the ledger show it; the bill without the line gives
 // them back.
-TEST_F(StockNotesTest, CheckoutTakeOutReachesTheStockRowAndTheLedger) {
+void StockNotesTest::CheckoutTakeOutReachesTheStockRowAndTheLedger() {
   const Currency out = Column("D011", "001", "F_OUT");
   const QString month = CurrentMonth;
   const auto takeOut = [&](bool withLine) {
@@ -573,11 +581,20 @@ TEST_F(StockNotesTest, CheckoutTakeOutReachesTheStockRowAndTheLedger) {
   EXPECT_EQ(Column("D011", "001", "F_OUT"), out);
 }
 
-class MonthEndWindowTest : public StockNotesTest {};
+TEST_F(StockNotesTest, CheckoutTakeOutReachesTheStockRowAndTheLedger) { CheckoutTakeOutReachesTheStockRowAndTheLedger(); }
+TEST_F(StockNotesOnPostgres, CheckoutTakeOutReachesTheStockRowAndTheLedger) { CheckoutTakeOutReachesTheStockRowAndTheLedger(); }
+
+class MonthEndWindowTest : public StockNotesTest {
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void ClosesTheShopIntoTheNextMonth();
+};
 
 // The next month is checked; closing shop 001 carries every stock row of
 // the month and moves the workstation's month.
-TEST_F(MonthEndWindowTest, ClosesTheShopIntoTheNextMonth) {
+using MonthEndWindowOnPostgres = GoodsOnPostgres<MonthEndWindowTest>;
+
+void MonthEndWindowTest::ClosesTheShopIntoTheNextMonth() {
   TMonthlyFinancialStatemenTForm closing;
   closing.show();
   EXPECT_EQ(closing.edtCurMonth->text(), CurrentMonth);
@@ -617,5 +634,8 @@ TEST_F(MonthEndWindowTest, ClosesTheShopIntoTheNextMonth) {
   EXPECT_EQ(after.FieldByName(S("F_INITIAL"))->AsCurrency(), Currency(40));
   EXPECT_EQ(CurrentStock(after), Currency(40));
 }
+
+TEST_F(MonthEndWindowTest, ClosesTheShopIntoTheNextMonth) { ClosesTheShopIntoTheNextMonth(); }
+TEST_F(MonthEndWindowOnPostgres, ClosesTheShopIntoTheNextMonth) { ClosesTheShopIntoTheNextMonth(); }
 
 }  // namespace

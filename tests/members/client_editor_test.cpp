@@ -28,6 +28,9 @@ const QByteArray CardKey = QByteArray::fromHex("B0B1B2B3B4B5");
 
 class ClientEditorTest : public MembersTest {
  protected:
+  // Walked on SQLite and on PostgreSQL.
+  void TwoWorkstationsEditOneMemberTheSecondIsRefusedNothingLost();
+  void StoredValueCardMemberFromNewToEditedAndReadBack();
   void SetUp() override {
     MembersTest::SetUp();
     FSystem = SystemParameter;
@@ -192,7 +195,9 @@ TEST_F(ClientEditorTest, StopDuringAnEditRefusesTheEditAndAStateChangeLogsOnce) 
 // Two workstations edit one member: the later save is refused with the
 // server's record-changed text and keeps its edits; after a reload it saves
 // without losing the first one's change.
-TEST_F(ClientEditorTest, TwoWorkstationsEditOneMemberTheSecondIsRefusedNothingLost) {
+using ClientEditorOnPostgres = MemberServerOnPostgres<ClientEditorTest>;
+
+void ClientEditorTest::TwoWorkstationsEditOneMemberTheSecondIsRefusedNothingLost() {
   AddMember(Q("MT001"), Q("张三"));
   TClientEditor first, second;
   first.SetID(Q("MT001"));
@@ -217,7 +222,10 @@ TEST_F(ClientEditorTest, TwoWorkstationsEditOneMemberTheSecondIsRefusedNothingLo
   EXPECT_EQ(One(Q("SELECT F_ADDRESS FROM T_CLIENT WHERE F_ID = 'MT001'")), Q("第二台地址"));
 }
 
-TEST_F(ClientEditorTest, StoredValueCardMemberFromNewToEditedAndReadBack) {
+TEST_F(ClientEditorTest, TwoWorkstationsEditOneMemberTheSecondIsRefusedNothingLost) { TwoWorkstationsEditOneMemberTheSecondIsRefusedNothingLost(); }
+TEST_F(ClientEditorOnPostgres, TwoWorkstationsEditOneMemberTheSecondIsRefusedNothingLost) { TwoWorkstationsEditOneMemberTheSecondIsRefusedNothingLost(); }
+
+void ClientEditorTest::StoredValueCardMemberFromNewToEditedAndReadBack() {
   SystemParameter.IsMoneySaveCard = 1;
   ShopParameter.IsCompelVerificationClinetCanMoney = true;
   ShopParameter.IsUseCardManger = 2;
@@ -268,6 +276,9 @@ TEST_F(ClientEditorTest, StoredValueCardMemberFromNewToEditedAndReadBack) {
   ASSERT_TRUE(edit.SaveClient());
   EXPECT_TRUE(SimulatedCardReader().Trace.isEmpty()) << SimulatedCardReader().Trace.join(u' ').toStdString();
 }
+
+TEST_F(ClientEditorTest, StoredValueCardMemberFromNewToEditedAndReadBack) { StoredValueCardMemberFromNewToEditedAndReadBack(); }
+TEST_F(ClientEditorOnPostgres, StoredValueCardMemberFromNewToEditedAndReadBack) { StoredValueCardMemberFromNewToEditedAndReadBack(); }
 
 TEST_F(ClientEditorTest, RefusedSaveLeavesCardAndDataAndAFailedCardWriteIsRetriedAlone) {
   CameraKeys camera;

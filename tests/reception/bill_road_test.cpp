@@ -31,6 +31,8 @@ namespace {
 
 class BillRoadTest : public TReceptionTest {
  protected:
+  // Walked on SQLite and on PostgreSQL.
+  void FromTheDoorToTheCashDesk();
   void SetUp() override {
     TReceptionTest::SetUp();
     FBill.Context().RegisterCashForm(FCash, 0);
@@ -62,7 +64,9 @@ class BillRoadTest : public TReceptionTest {
 
 }  // namespace
 
-TEST_F(BillRoadTest, FromTheDoorToTheCashDesk) {
+using BillRoadOnPostgres = BoardOnPostgres<BillRoadTest>;
+
+void BillRoadTest::FromTheDoorToTheCashDesk() {
   TDialogAnswerer answers;
   // Bills on rooms 108 and 109 and on tag 021, each with a line and its
   // technician, saved as the cashier saves them.
@@ -95,9 +99,9 @@ TEST_F(BillRoadTest, FromTheDoorToTheCashDesk) {
     EXPECT_EQ(group.Save(join), TReceiveGroup::TSaveResult::Done);
     SystemParameter.IsDataUpLoad = false;
     // one upload row per bill of the group
-    EXPECT_EQ(One(QStringLiteral("SELECT GROUP_CONCAT(F_KEYID || ':' || F_RECEIVEID || ':' || F_REMARK, ';') FROM "
-                                 "(SELECT * FROM T_DATAUPLOADLOG WHERE F_OPERATION = '组团体' ORDER BY F_KEYID)")),
-              QStringLiteral("S-R1:S-R1:房态组团：108;S-R2:S-R2:房态组团：108"));
+    EXPECT_EQ(Sorted(QStringLiteral("SELECT F_KEYID || ':' || F_RECEIVEID || ':' || F_REMARK FROM T_DATAUPLOADLOG "
+                                    "WHERE F_OPERATION = '组团体'")),
+              (QStringList{QStringLiteral("S-R1:S-R1:房态组团：108"), QStringLiteral("S-R2:S-R2:房态组团：108")}));
     Sql(QStringLiteral("DELETE FROM T_DATAUPLOADLOG"));
   }
   EXPECT_EQ(PacketIds(FindOpenBills(CurrentShopID, QStringLiteral("108"), TReceivePriorType::Join)),
@@ -288,6 +292,9 @@ TEST_F(BillRoadTest, FromTheDoorToTheCashDesk) {
   EXPECT_TRUE(TReceivePrepay(FBill).RemoveCurrent());
   EXPECT_EQ(One(QStringLiteral("SELECT SUM(F_GATHERING) FROM T_RECEIVEPREPAY WHERE F_RECEIVEID = 'S-H1'")).toDouble(), 130.0);
 }
+
+TEST_F(BillRoadTest, FromTheDoorToTheCashDesk) { FromTheDoorToTheCashDesk(); }
+TEST_F(BillRoadOnPostgres, FromTheDoorToTheCashDesk) { FromTheDoorToTheCashDesk(); }
 
 // Once a bill is checked out its prepayments stay as the checkout set them
 // off: removing one, changing its amount or adding another is refused by

@@ -179,6 +179,8 @@ TEST(DestineRules, BoardStatesAndColours) {
 
 class DestineBookTest : public TReceptionTest {
  protected:
+  // Walked on SQLite and on PostgreSQL.
+  void DelayAndCompletionIntoABill();
   void SetUp() override {
     TReceptionTest::SetUp();
     ModuleRegistry().Refill<TCashierHost>(&FCash);
@@ -312,7 +314,9 @@ TEST_F(DestineBookTest, TwoTechniciansSavedEditedCancelled) {
   EXPECT_EQ(One(QStringLiteral("SELECT F_STATE FROM T_DESTINE WHERE F_ID = '%1'").arg(done)), QStringLiteral(u"完成"));
 }
 
-TEST_F(DestineBookTest, DelayAndCompletionIntoABill) {
+using DestineBookOnPostgres = BoardOnPostgres<DestineBookTest>;
+
+void DestineBookTest::DelayAndCompletionIntoABill() {
   TDestineBook book;
   const TDateTime start = TDateTime::Now().IncMinute(40);
   const QString id = SaveNew(book, QStringLiteral(u"完成客人"), start, QStringLiteral("09/10"));
@@ -329,7 +333,7 @@ TEST_F(DestineBookTest, DelayAndCompletionIntoABill) {
   FAnswerer.Answer(ID::YES);
   const TDateTime later = start.IncMinute(5);
   ASSERT_TRUE(book.DelayCurrent(later));
-  EXPECT_EQ(One(QStringLiteral("SELECT F_ENDDATETIME FROM T_DESTINE WHERE F_ID = '%1'").arg(id)).left(16),
+  EXPECT_EQ(Moment(QStringLiteral("SELECT F_ENDDATETIME FROM T_DESTINE WHERE F_ID = '%1'").arg(id)).toDateTimeString().left(16),
             later.IncMinute(30).toDateTimeString().left(16));
 
   // Completion: without a default item refused; then one named line per technician.
@@ -374,6 +378,9 @@ TEST_F(DestineBookTest, DelayAndCompletionIntoABill) {
   EXPECT_TRUE(book.cdsOneDayDestine.Locate(QStringLiteral("F_ID"), Variant(id)));
   Sql(QStringLiteral("DELETE FROM T_RECEIVE WHERE F_ID = 'RQ-1'"));
 }
+
+TEST_F(DestineBookTest, DelayAndCompletionIntoABill) { DelayAndCompletionIntoABill(); }
+TEST_F(DestineBookOnPostgres, DelayAndCompletionIntoABill) { DelayAndCompletionIntoABill(); }
 
 TEST_F(DestineBookTest, OnlineReservationsReadAndChangeOnce) {
   TDestineRuleClient client;

@@ -78,6 +78,12 @@ class TBoardTest : public ::testing::Test {
     TDatabase::Exec(q);
     return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
   }
+  // The first column of the first row read as a moment (null: none).
+  static TDateTime Moment(const QString& sql) {
+    QSqlQuery q = FFixture->Server().Database().Prepare(sql);
+    TDatabase::Exec(q);
+    return q.next() ? FFixture->Server().Database().FromDb(q.value(0), TColumnKind::DateTime).toDateTime() : TDateTime();
+  }
   // The first column of every row, sorted (SQL sorts texts by the
   // database's collation).
   static QStringList Sorted(const QString& sql) {
@@ -96,6 +102,13 @@ class TBoardTest : public ::testing::Test {
 
  private:
   std::optional<TInstalledModules> FModules;
+};
+
+// The same suite with the server and demo shop on PostgreSQL.
+template <class TSuite>
+class BoardOnPostgres : public TSuite {
+ public:
+  static void SetUpTestSuite() { TSuite::SetUpTestSuiteOn(TSqlDialect::Kind::PostgreSQL); }
 };
 
 // A board test with the windows: the exports in the fixture's documents

@@ -17,7 +17,12 @@
 
 namespace {
 
-class ArrangeOnServerTest : public RotationServerTest {};
+class ArrangeOnServerTest : public RotationServerTest {
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void EveningCombineSavesOrderZeroingLogAndChangeFileTogether();
+  void TwoWorkstationsSavingOneDynamicQueue();
+};
 
 void OptionRow(TClientDataSet& option, const QString& mode, const QString& zero = QString()) {
   FillTable(&option,
@@ -28,7 +33,9 @@ void OptionRow(TClientDataSet& option, const QString& mode, const QString& zero 
             {{"T1", TDateTime::EncodeTime(8, 0, 0), mode, zero, 0, 0, 0, 0, 0, 0}});
 }
 
-TEST_F(ArrangeOnServerTest, EveningCombineSavesOrderZeroingLogAndChangeFileTogether) {
+using ArrangeOnPostgres = ShopServerOnPostgres<ArrangeOnServerTest>;
+
+void ArrangeOnServerTest::EveningCombineSavesOrderZeroingLogAndChangeFileTogether() {
   Technician("A1", "01", "女", "H1", 1, 2);
   Technician("A2", "02", "男", "H1", 2, 1);
   Technician("A3", "03", "女", "H1", 3, 0);
@@ -63,6 +70,9 @@ TEST_F(ArrangeOnServerTest, EveningCombineSavesOrderZeroingLogAndChangeFileToget
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(Value("SELECT F_ENDFILE FROM T_WORKERQUEUECHANGEFILE"), QString::fromUtf8(f.readAll()));
 }
+
+TEST_F(ArrangeOnServerTest, EveningCombineSavesOrderZeroingLogAndChangeFileTogether) { EveningCombineSavesOrderZeroingLogAndChangeFileTogether(); }
+TEST_F(ArrangeOnPostgres, EveningCombineSavesOrderZeroingLogAndChangeFileTogether) { EveningCombineSavesOrderZeroingLogAndChangeFileTogether(); }
 
 TEST_F(ArrangeOnServerTest, RestartMovesTheStatisticsToHistory) {
   Technician("A1", "01", "女", "H1", 2, 3, 2);
@@ -190,7 +200,7 @@ TEST_F(ArrangeOnServerTest, TheJobRunsADueTimeOnceADayAndRetriesAFailedSave) {
   EXPECT_TRUE(reloaded.CheckTime(at(1, 8, 20)));
 }
 
-TEST_F(ArrangeOnServerTest, TwoWorkstationsSavingOneDynamicQueue) {
+void ArrangeOnServerTest::TwoWorkstationsSavingOneDynamicQueue() {
   TShopWorkerQueueParameter p = ShopParameterCopy();
   p.WorkerQueueType = 1;
   ReplaceShopParameter(std::move(p));
@@ -227,6 +237,9 @@ TEST_F(ArrangeOnServerTest, TwoWorkstationsSavingOneDynamicQueue) {
   EXPECT_FALSE(first.SaveQueue(again));
   EXPECT_EQ(again, QStringLiteral("没有修改数据！"));
 }
+
+TEST_F(ArrangeOnServerTest, TwoWorkstationsSavingOneDynamicQueue) { TwoWorkstationsSavingOneDynamicQueue(); }
+TEST_F(ArrangeOnPostgres, TwoWorkstationsSavingOneDynamicQueue) { TwoWorkstationsSavingOneDynamicQueue(); }
 
 // A queue window read before a technician went to another shop or left
 // does not put him back: a fixed or dynamic queue whose moved technician

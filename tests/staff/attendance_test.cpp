@@ -54,6 +54,8 @@ QDateTime At(const char* aText) { return QDateTime::fromString(QString::fromLati
 
 class AttendanceTest : public StaffServerTest {
  protected:
+  // Walked on SQLite and on PostgreSQL.
+  void TheCalendarOfTheMonth();
   void SetUp() override {
     StaffServerTest::SetUp();
     for (const char* t : {"T_ATTENDANCE", "T_WORKERLEAVE", "T_ATTLOG"}) Sql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
@@ -119,7 +121,9 @@ class AttendanceTest : public StaffServerTest {
   }
 };
 
-TEST_F(AttendanceTest, TheCalendarOfTheMonth) {
+using AttendanceOnPostgres = ShopServerOnPostgres<AttendanceTest>;
+
+void AttendanceTest::TheCalendarOfTheMonth() {
   MonthOfClocks();
   TAttendanceCompositeForm form;
   EXPECT_EQ(form.windowTitle(), u"考勤综合报表"_s);
@@ -208,6 +212,9 @@ TEST_F(AttendanceTest, TheCalendarOfTheMonth) {
   form.resize(1024, 768);
   EXPECT_FALSE(SaveScreenshot(&form, u"attendance_composite_form"_s).isEmpty());
 }
+
+TEST_F(AttendanceTest, TheCalendarOfTheMonth) { TheCalendarOfTheMonth(); }
+TEST_F(AttendanceOnPostgres, TheCalendarOfTheMonth) { TheCalendarOfTheMonth(); }
 
 // The calendar paints only the cells in view: each scrolled view shows the
 // same pixels as the whole calendar painted at once.

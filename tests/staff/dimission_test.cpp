@@ -38,6 +38,8 @@ TEST(DimissionNumberTest, ThePrefixGoesInFrontUntilTheNumberIsFree) {
 
 class DimissionTest : public StaffServerTest {
  protected:
+  // Walked on SQLite and on PostgreSQL.
+  void LeavingIsRefusedWhileQueuedThenSavedWithTheNewNumber();
   void SetUp() override {
     StaffServerTest::SetUp();
     for (const char* t : {"T_WORKERDIMISSION", "T_WORKERQUEUE"}) Sql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
@@ -54,7 +56,9 @@ class DimissionTest : public StaffServerTest {
   }
 };
 
-TEST_F(DimissionTest, LeavingIsRefusedWhileQueuedThenSavedWithTheNewNumber) {
+using DimissionOnPostgres = ShopServerOnPostgres<DimissionTest>;
+
+void DimissionTest::LeavingIsRefusedWhileQueuedThenSavedWithTheNewNumber() {
   TWorkerDimissionEdit edit;
   edit.Load(-1);
   EXPECT_EQ(edit.Save(u"8"_s, u"L"_s), u"请先在员工排钟界面删除该员工,然后再离职!"_s);
@@ -102,6 +106,9 @@ TEST_F(DimissionTest, LeavingIsRefusedWhileQueuedThenSavedWithTheNewNumber) {
   EXPECT_EQ(WorkerOf("A3", "F_ID"), u"123456789"_s);
   EXPECT_EQ(Value("SELECT COUNT(*) FROM T_WORKERDIMISSION"), u"1"_s);
 }
+
+TEST_F(DimissionTest, LeavingIsRefusedWhileQueuedThenSavedWithTheNewNumber) { LeavingIsRefusedWhileQueuedThenSavedWithTheNewNumber(); }
+TEST_F(DimissionOnPostgres, LeavingIsRefusedWhileQueuedThenSavedWithTheNewNumber) { LeavingIsRefusedWhileQueuedThenSavedWithTheNewNumber(); }
 
 TEST_F(DimissionTest, TheListShowsEditsAndPrintsTheRecords) {
   Sql("DELETE FROM T_WORKERQUEUE");

@@ -26,6 +26,8 @@ QString RowDays(TClientDataSet& d) {
 
 class RosterMonthTest : public StaffServerTest {
  protected:
+  // Walked on SQLite and on PostgreSQL.
+  void HandEditsPasteAndBatchChangeReachASecondWorkstation();
   void SetUp() override {
     StaffServerTest::SetUp();
     TShopWorkerQueueParameter p;
@@ -80,7 +82,9 @@ TEST_F(RosterMonthTest, AMonthOpensWithAutomaticAndBlankRows) {
   EXPECT_EQ(m.Rows().RecordCount(), 0);
 }
 
-TEST_F(RosterMonthTest, HandEditsPasteAndBatchChangeReachASecondWorkstation) {
+using RosterMonthOnPostgres = ShopServerOnPostgres<RosterMonthTest>;
+
+void RosterMonthTest::HandEditsPasteAndBatchChangeReachASecondWorkstation() {
   TRosterMonth m;
   Open(m, TDateTime::EncodeDate(2024, 6, 1));
   ASSERT_TRUE(m.Rows().Locate(u"F_WORKID"_s, Variant(u"A2"_s)));
@@ -121,3 +125,6 @@ TEST_F(RosterMonthTest, HandEditsPasteAndBatchChangeReachASecondWorkstation) {
   ASSERT_TRUE(july.Rows().Locate(u"F_WORKID"_s, Variant(u"A1"_s)));
   EXPECT_EQ(july.Rows().FieldByName(u"F_LASTSCHEDULEID"_s)->AsString(), u"S3"_s);
 }
+
+TEST_F(RosterMonthTest, HandEditsPasteAndBatchChangeReachASecondWorkstation) { HandEditsPasteAndBatchChangeReachASecondWorkstation(); }
+TEST_F(RosterMonthOnPostgres, HandEditsPasteAndBatchChangeReachASecondWorkstation) { HandEditsPasteAndBatchChangeReachASecondWorkstation(); }

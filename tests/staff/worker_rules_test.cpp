@@ -11,6 +11,8 @@ using namespace Qt::StringLiterals;
 
 class WorkerRulesTest : public StaffServerTest {
  protected:
+  // Walked on SQLite and on PostgreSQL.
+  void AWorkerAndContactsSaveTogetherAndKeepTheirKeys();
   struct TSave {
     int errors = 0;
     QString message;
@@ -44,7 +46,9 @@ class WorkerRulesTest : public StaffServerTest {
   }
 };
 
-TEST_F(WorkerRulesTest, AWorkerAndContactsSaveTogetherAndKeepTheirKeys) {
+using WorkerRulesOnPostgres = ShopServerOnPostgres<WorkerRulesTest>;
+
+void WorkerRulesTest::AWorkerAndContactsSaveTogetherAndKeepTheirKeys() {
   const TSave ok = NewWorker(u"A1"_s, u"101"_s, u"C1"_s, 7, u"张父"_s);
   ASSERT_EQ(ok.errors, 0) << ok.message.toStdString();
   EXPECT_EQ(Value("SELECT F_WORKERID FROM T_WORKERCONTACTPERSON"), u"A1"_s);
@@ -100,6 +104,9 @@ TEST_F(WorkerRulesTest, AWorkerAndContactsSaveTogetherAndKeepTheirKeys) {
   EXPECT_FALSE(TWorkerRuleClient().DeleteByID(u"A1"_s, message));
   EXPECT_EQ(message, u"员工记录不存在!"_s);
 }
+
+TEST_F(WorkerRulesTest, AWorkerAndContactsSaveTogetherAndKeepTheirKeys) { AWorkerAndContactsSaveTogetherAndKeepTheirKeys(); }
+TEST_F(WorkerRulesOnPostgres, AWorkerAndContactsSaveTogetherAndKeepTheirKeys) { AWorkerAndContactsSaveTogetherAndKeepTheirKeys(); }
 
 // A stored worker's edit may not clear the name; a worker stored without
 // one can still be edited otherwise.

@@ -58,6 +58,9 @@ namespace {
 
 class Credit : public StoredValueTest {
  protected:
+  // Walked on SQLite and on PostgreSQL.
+  void EachPayTypeSettlesAnOpenCreditOnce();
+  void StoredValueSettlementChecksPasswordAndBalance();
   void SetUp() override {
     StoredValueTest::SetUp();
     Sql(Q("DELETE FROM T_CREDIT WHERE F_ID LIKE 'SVC%'"));
@@ -78,7 +81,9 @@ class Credit : public StoredValueTest {
   static QString Member(const char* aField) { return One(Q("SELECT %1 FROM T_CLIENT WHERE F_ID = 'SV1'").arg(Q(aField))); }
 };
 
-TEST_F(Credit, EachPayTypeSettlesAnOpenCreditOnce) {
+using CreditOnPostgres = StoredValueOnPostgres<Credit>;
+
+void Credit::EachPayTypeSettlesAnOpenCreditOnce() {
   QStringList told;
   TCreditSettlement s(Yes(&told));
   s.Load(Q("2"), Q("SV1"), QString(), QString(), QString(), true);
@@ -101,6 +106,9 @@ TEST_F(Credit, EachPayTypeSettlesAnOpenCreditOnce) {
   EXPECT_FALSE(s.Settle(Q("现金")));
   EXPECT_EQ(told.value(0), Q("当前记录已经还款！"));
 }
+
+TEST_F(Credit, EachPayTypeSettlesAnOpenCreditOnce) { EachPayTypeSettlesAnOpenCreditOnce(); }
+TEST_F(CreditOnPostgres, EachPayTypeSettlesAnOpenCreditOnce) { EachPayTypeSettlesAnOpenCreditOnce(); }
 
 // "储值卡" as a plain pay type would stamp a credit without taking the
 // balance, and its cancel would then give money back that was never
@@ -655,7 +663,7 @@ TEST_F(Credit, FingerAndCardBeforeAStoredValueSettlement) {
   ini.WriteString(Q("ICard"), Q("Simulated"), Q("0"));
 }
 
-TEST_F(Credit, StoredValueSettlementChecksPasswordAndBalance) {
+void Credit::StoredValueSettlementChecksPasswordAndBalance() {
   Sql(Q("UPDATE T_CLIENT SET F_PASSWORD = '%1' WHERE F_ID = 'SV1'").arg(TWexoSystem::ZarnEncry(Q("1234"), SettingsKey())));
   Sql(Q("DELETE FROM T_MONEYLOG WHERE F_KEYID LIKE 'SVC%'"));
   QStringList told, captions, typed;
@@ -706,6 +714,9 @@ TEST_F(Credit, StoredValueSettlementChecksPasswordAndBalance) {
   EXPECT_EQ(Member("F_CREDITMONEY").toDouble(), 100);
   Sql(Q("DELETE FROM T_MONEYLOG WHERE F_KEYID LIKE 'SVC%'"));
 }
+
+TEST_F(Credit, StoredValueSettlementChecksPasswordAndBalance) { StoredValueSettlementChecksPasswordAndBalance(); }
+TEST_F(CreditOnPostgres, StoredValueSettlementChecksPasswordAndBalance) { StoredValueSettlementChecksPasswordAndBalance(); }
 
 }  // namespace
 

@@ -154,3 +154,10 @@ class StoredValueTest : public ::testing::Test {
   std::unique_ptr<TClientDataSet> cdsClient, cdsSupplement, cdsShop, cdsSupplementByTime, cdsVCardTypeByTime,
       cdsMemberByTime, cdsArrearage, cdsSupplementWorker, cdsVCardType, cdsSupplementPayment, cdsSupplementPay;
 };
+
+// The same suite with its server on PostgreSQL.
+template <class TSuite>
+class StoredValueOnPostgres : public TSuite {
+ public:
+  static void SetUpTestSuite() { TSuite::FFixture = new TProxyFixture(nullptr, 4, {}, TSqlDialect::Kind::PostgreSQL); }
+};

@@ -33,7 +33,11 @@
 
 namespace {
 
-using SupplementLogic = StoredValueTest;
+class SupplementLogic : public StoredValueTest {
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void RechargeBooksEveryRowWithTheBalance();
+};
 
 // A loopback relay to the server that, once armed, passes on the next
 // request naming aMethod and then closes the link instead of passing the
@@ -150,7 +154,9 @@ TEST_F(SupplementLogic, ASecondSaveAfterALostAnswerShowsWhatWasBooked) {
   EXPECT_EQ(cdsSupplement->FieldByName(Q("F_ID"))->AsString(), One(Q("SELECT F_ID FROM T_SUPPLEMENT")));
 }
 
-TEST_F(SupplementLogic, RechargeBooksEveryRowWithTheBalance) {
+using SupplementLogicOnPostgres = StoredValueOnPostgres<SupplementLogic>;
+
+void SupplementLogic::RechargeBooksEveryRowWithTheBalance() {
   AddMember(Q("SV1"), Q("500"), Q("80"));
   Sql(Q("INSERT INTO T_MEMBERBYTIME (F_ID, F_MEMBERID, F_GOODSID, F_AMOUNT, F_PRICE) VALUES ('MB1', 'SV1', 'G1', 5, 50)"));
   ShopParameter.IsCompelVerificationClinetCanMoney = true;
@@ -191,16 +197,20 @@ TEST_F(SupplementLogic, RechargeBooksEveryRowWithTheBalance) {
   EXPECT_EQ(One(Q("SELECT F_MONEY FROM T_SUPPLEMENTWORKER WHERE F_WORKERID = 'A102'")).toDouble(), 400);
   EXPECT_EQ(One(Q("SELECT F_MONEY FROM T_ARREARAGE WHERE F_SUPPLEMENTID = '%1'").arg(id)).toDouble(), 200);
   EXPECT_EQ(One(Q("SELECT F_State FROM T_ARREARAGE")), Q("未还清"));
-  EXPECT_EQ(One(Q("SELECT COUNT(*) || ':' || SUM(F_Money) FROM T_SUPPLEMENTPAYMENT WHERE F_SupplementID = '%1'").arg(id)),
-            Q("1:1000"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_SUPPLEMENTPAYMENT WHERE F_SupplementID = '%1'").arg(id)).toInt(), 1);
+  EXPECT_EQ(One(Q("SELECT SUM(F_Money) FROM T_SUPPLEMENTPAYMENT WHERE F_SupplementID = '%1'").arg(id)).toDouble(), 1000);
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_SUPPLEMENTBYTIME WHERE F_SUPPLEMENTID = '%1'").arg(id)).toInt(), 1);
   EXPECT_EQ(One(Q("SELECT F_AMOUNT FROM T_MEMBERBYTIME WHERE F_MEMBERID = 'SV1'")).toDouble(), 15);
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_MEMBERBYTIME WHERE F_MEMBERID = 'SV1'")).toInt(), 1);
-  EXPECT_EQ(One(Q("SELECT COUNT(*) || ':' || MAX(F_OLDMONEY) || ':' || MAX(F_CURMONEY) || ':' || MAX(F_KEYID) FROM T_MONEYLOG")),
-            Q("1:500:1750:") + id);
+  EXPECT_EQ(One(Q("SELECT COUNT(*) || ':' || MAX(F_KEYID) FROM T_MONEYLOG")), Q("1:") + id);
+  EXPECT_EQ(One(Q("SELECT F_OLDMONEY FROM T_MONEYLOG")).toDouble(), 500);
+  EXPECT_EQ(One(Q("SELECT F_CURMONEY FROM T_MONEYLOG")).toDouble(), 1750);
   // The limit: the card type's stored value, first recharge ever.
   EXPECT_EQ(One(Q("SELECT F_LIMITMONEY FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 300);
 }
+
+TEST_F(SupplementLogic, RechargeBooksEveryRowWithTheBalance) { RechargeBooksEveryRowWithTheBalance(); }
+TEST_F(SupplementLogicOnPostgres, RechargeBooksEveryRowWithTheBalance) { RechargeBooksEveryRowWithTheBalance(); }
 
 // Each refusal before the save: its result and text, and nothing changed.
 TEST_F(SupplementLogic, RefusalsChangeNothing) {

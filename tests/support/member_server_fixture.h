@@ -34,3 +34,10 @@ class MemberServerTest : public ::testing::Test {
   static inline TProxyFixture* FFixture = nullptr;
   TCdsDSSM FModule;
 };
+
+// The same suite with its server on PostgreSQL.
+template <class TSuite>
+class MemberServerOnPostgres : public TSuite {
+ public:
+  static void SetUpTestSuite() { TSuite::FFixture = new TProxyFixture(nullptr, 4, {}, TSqlDialect::Kind::PostgreSQL); }
+};

@@ -41,7 +41,9 @@ class ShopServerTest : public ::testing::Test {
   static QString Value(const QString& sql) {
     QSqlQuery q = FFixture->Server().Database().Prepare(sql);
     TDatabase::Exec(q);
-    return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
+    if (!q.next()) return QStringLiteral("<none>");
+    // A null reads as an empty text on both databases.
+    return q.value(0).isNull() ? QString() : q.value(0).toString();
   }
   static QString Value(const char* sql) { return Value(QString::fromUtf8(sql)); }
 
@@ -49,4 +51,12 @@ class ShopServerTest : public ::testing::Test {
   static inline TDateTime FNow;
   TCdsDSSM FModule;
   TDialogAnswerer Answers;
+};
+
+// The same suite with its server on a database of the test PostgreSQL
+// cluster.
+template <class TSuite>
+class ShopServerOnPostgres : public TSuite {
+ public:
+  static void SetUpTestSuite() { TSuite::FFixture = new TProxyFixture({}, 8, {}, TSqlDialect::Kind::PostgreSQL); }
 };

@@ -10,6 +10,7 @@
 #include "appserver/packet_service.h"
 #include "appserver/rules/foundation/auto_id_rule.h"
 #include "appserver/rules/operator_rights.h"
+#include "appserver/rules/row_reader.h"
 #include "appserver/rules/server_now.h"
 #include "appserver/rules/storedvalue/period_bound.h"
 #include "appserver/save_skeleton.h"
@@ -103,8 +104,12 @@ bool srv::TCreditRule::UpdateClearCreditDate(const QString& aID, const QString& 
   bool stamped = false;
   TSaveSteps steps;
   steps.statements = [&] {
-    const QVariant amount =
-        Db().Scalar(QStringLiteral("SELECT F_CREDITMONEY FROM T_CREDIT WHERE F_ID = ? AND F_CLIENTID = ?"), {aID, aclientId});
+    // Bound as money: PostgreSQL reads the column's text form, which an
+    // untyped parameter beside an integer 0 does not take.
+    const QVariant amount = Db().ToDb(
+        Variant(MoneyColumn(Db(), Db().Scalar(QStringLiteral("SELECT F_CREDITMONEY FROM T_CREDIT WHERE F_ID = ? AND F_CLIENTID = ?"),
+                                              {aID, aclientId}))),
+        TColumnKind::Money);
     const QVariant now = ServerNowValue(Db());
     QSqlQuery u = Db().Exec(QStringLiteral("UPDATE T_CREDIT SET F_CLEARCREDITDATE = ?, F_TYPE = ? "
                                            "WHERE F_ID = ? AND F_CLIENTID = ? AND F_CLEARCREDITDATE IS NULL"),
@@ -112,7 +117,7 @@ bool srv::TCreditRule::UpdateClearCreditDate(const QString& aID, const QString& 
     stamped = u.numRowsAffected() > 0;
     u.finish();
     if (!stamped) return;
-    Db().Exec(QStringLiteral("UPDATE T_CLIENT SET F_CREDITMONEY = COALESCE(F_CREDITMONEY, 0) - COALESCE(?, 0) WHERE F_ID = ?"),
+    Db().Exec(QStringLiteral("UPDATE T_CLIENT SET F_CREDITMONEY = COALESCE(F_CREDITMONEY, 0) - ? WHERE F_ID = ?"),
               {amount, aclientId});
   };
   return RunSave(Db(), steps).errorCount == 0 && stamped;
