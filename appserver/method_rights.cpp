@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "appserver/packet_service.h"
-#include "appserver/server_rule.h"
+#include "appserver/quoted_list.h"
 #include "platform/data_packet.h"
 #include "platform/server_method_wire.h"
 #include "platform/take_out_remarks.h"

@@ -82,17 +82,6 @@ void RefuseEmptyFields(const TDataPacket& aDelta, std::initializer_list<TRequire
   for (const TPacketRow& row : aDelta.Rows) RefuseEmptyFields(aDelta, row, aRequired);
 }
 
-QStringList UnquotedList(const QString& text) {
-  QStringList items;
-  for (const QString& part : text.split(u',')) {
-    QString s = part.trimmed();
-    if (s.size() >= 2 && s.startsWith(u'\'') && s.endsWith(u'\''))
-      s = s.mid(1, s.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'")).trimmed();
-    if (!s.isEmpty() && !items.contains(s)) items << s;
-  }
-  return items;
-}
-
 QString SystemParameterValue(TDatabase& db, const QString& id) {
   return ScalarText(db, QStringLiteral("SELECT F_VALUE FROM T_SYSTEMPARAMETER WHERE F_ID = ?"), {id});
 }

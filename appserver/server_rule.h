@@ -9,6 +9,7 @@
 
 #include "appserver/packet_service.h"
 #include "appserver/save_skeleton.h"
+#include "appserver/quoted_list.h"
 
 struct TPacketRow;
 
@@ -79,10 +80,6 @@ inline QString NotNullText(const QString& s) { return s.isNull() ? QStringLitera
 // A system parameter's value (T_SYSTEMPARAMETER), '' when it has none.
 QString SystemParameterValue(TDatabase& db, const QString& id);
 
-// The items of a comma list of ids, each plain or in single quotes (a
-// doubled quote inside stands for one): blanks, empty items and repeats
-// dropped.
-QStringList UnquotedList(const QString& text);
 // A delta sent as a packet, or an empty packet when none was sent.
 TDataPacket DeltaOrEmpty(const Variant& aDelta);
 // A row's text in the named field: its values, or a deleted row's original
