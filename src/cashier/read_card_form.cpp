@@ -527,6 +527,13 @@ void TReadCardForm::CreateQRCodeInBackground() {
 
 void TReadCardForm::tmrPayOrderTimer() {
   tmrPayOrder->stop();
+  // A box or window open over the dialog belongs to a step still running
+  // (a card read, a payment): its fields are not shown yet, so taking the
+  // boxes' texts now would undo them. The poll waits for the next tick.
+  if (const QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) {
+    tmrPayOrder->start();
+    return;
+  }
   TakeEdits();
   FRules.IsShowing = isVisible();
   FRules.tmrPayOrderTimer();

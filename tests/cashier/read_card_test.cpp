@@ -7,6 +7,7 @@
 // two workstations paying from one member.
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QThread>
@@ -527,6 +528,28 @@ TEST_F(ReadCard, StoredValueCheckoutWithCashTopUp) {
   EXPECT_EQ(card[8], Q("001"));
   EXPECT_EQ(card[2], Q("123"));
   EXPECT_FALSE(host.state.IsReadICCard);
+}
+
+// The pay-order poll ticks every few seconds. While a box of a running step
+// is open (the short balance after a card read), a tick must not take the
+// dialog's boxes, which do not show the read card's number yet.
+TEST_F(ReadCard, PollWaitsWhileABoxIsOpenOverTheDialog) {
+  TReadCardForm form(FBill);
+  ShowForTyping(form);
+  TReadCardRules& r = form.Rules();
+  r.edtID = Q("K-M1");
+  QDialog box(&form);
+  box.setModal(true);
+  box.show();
+  ASSERT_EQ(QApplication::activeModalWidget(), &box);
+  form.tmrPayOrderTimer();
+  EXPECT_EQ(r.edtID, Q("K-M1"));
+  EXPECT_TRUE(form.tmrPayOrder->isActive());
+  box.hide();
+  form.Sync();
+  form.tmrPayOrderTimer();
+  EXPECT_EQ(r.edtID, Q("K-M1"));
+  EXPECT_EQ(form.edtID->text(), Q("K-M1"));
 }
 
 // A wrong password keeps the dialog open; cancelling it ends the checkout:
