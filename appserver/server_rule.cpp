@@ -66,6 +66,25 @@ QString PacketRowText(const TDataPacket& aPacket, const TPacketRow& aRow, const 
   return i < 0 || size_t(i) >= v.size() || v[size_t(i)].isEmptyOrNull() ? QString() : v[size_t(i)].toString();
 }
 
+const Variant& RowLeftValue(const TPacketRow& aRow, int aField) {
+  static const Variant null = Variant::Null();
+  if (aField < 0) return null;
+  if (size_t(aField) < aRow.Values.size() && !aRow.Values[size_t(aField)].isUnassigned()) return aRow.Values[size_t(aField)];
+  return size_t(aField) < aRow.Original.size() ? aRow.Original[size_t(aField)] : null;
+}
+
+void CollectDeltaTexts(const TDataPacket& aDelta, const char* aField, QStringList& oTexts) {
+  const int i = aDelta.FieldIndex(QLatin1String(aField));
+  if (i < 0) return;
+  for (const TPacketRow& r : aDelta.Rows) {
+    if (r.State != TPacketRowState::Inserted && r.State != TPacketRowState::Modified) continue;
+    const Variant& v = RowLeftValue(r, i);
+    if (v.isEmptyOrNull()) continue;
+    const QString text = v.toString();
+    if (!text.isEmpty() && !oTexts.contains(text)) oTexts << text;
+  }
+}
+
 void RefuseEmptyFields(const TDataPacket& aDelta, const TPacketRow& aRow, std::initializer_list<TRequiredField> aRequired) {
   const bool inserted = aRow.State == TPacketRowState::Inserted;
   if (!inserted && aRow.State != TPacketRowState::Modified) return;

@@ -85,6 +85,12 @@ TDataPacket DeltaOrEmpty(const Variant& aDelta);
 // A row's text in the named field: its values, or a deleted row's original
 // ones; empty for a null value or a field the packet lacks.
 QString PacketRowText(const TDataPacket& aPacket, const TPacketRow& aRow, const char* aField);
+// A field's value as the row leaves it (a changed row's unassigned fields
+// keep their original); null when the row has none.
+const Variant& RowLeftValue(const TPacketRow& aRow, int aField);
+// The values of a field in the rows a delta inserts or changes (a changed
+// row's value as it was when the delta leaves it), added once each.
+void CollectDeltaTexts(const TDataPacket& aDelta, const char* aField, QStringList& oTexts);
 // A field a new row needs, and a changed row may not clear, with its
 // refusal: told in our words before the table's constraints answer in SQL's.
 struct TRequiredField {

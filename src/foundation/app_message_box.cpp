@@ -14,3 +14,8 @@ bool AppAsk(const QString& aText, bool aNoByDefault) {
   return AppMessageBox(aText, AppCaption,
                        MB::YESNO | MB::ICONQUESTION | (aNoByDefault ? MB::DEFBUTTON2 : 0u)) == ID::YES;
 }
+
+QString MessageLines(const QString& aText) {
+  QString shown = aText;
+  return shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+}

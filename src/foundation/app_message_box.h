@@ -21,3 +21,7 @@ int AppMessageBox(const QString& Text, const QString& Caption, unsigned Flags);
 void AppInfo(const QString& aText, unsigned aIcon = MB::ICONINFORMATION);
 void AppError(const QString& aText);
 bool AppAsk(const QString& aText, bool aNoByDefault = false);
+
+// A message's lines as Qt breaks them: the program's texts break a line
+// with CR LF or a lone CR, Qt with LF only.
+QString MessageLines(const QString& aText);

@@ -169,10 +169,7 @@ void TMsgForm::SetVersion(const QString& aValue) {
 void TMsgForm::SetMsg(const QString& aValue) {
   FMsg = aValue;
   mmoMessage->clear();
-  // CR LF and a lone CR both break the line.
-  QString shown = aValue;
-  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-  mmoMessage->setPlainText(shown);
+  mmoMessage->setPlainText(MessageLines(aValue));
 }
 
 void TMsgForm::SetLastExceptionText(const QString& aValue) {

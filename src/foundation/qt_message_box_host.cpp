@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "foundation/app_message_box.h"
 #include "foundation/key_preview.h"
 
 namespace {
@@ -31,14 +32,6 @@ auto OnUiThread(F f) -> decltype(f()) {
   QMetaObject::invokeMethod(
       app, [&] { result = f(); }, Qt::BlockingQueuedConnection);
   return result;
-}
-
-// The program's texts break lines with CR, as the message boxes it was
-// written for did; Qt measures a box by LF only, so a line after a lone CR
-// was cut off at the box's edge.
-QString Lines(const QString& text) {
-  QString shown = text;
-  return shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
 }
 
 QMessageBox::Icon QtIcon(TMsgIcon icon) {
@@ -72,7 +65,7 @@ int TQtMessageBoxHost::MessageBox(QWidget* parent, const QString& text, const QS
     QMessageBox box(Owner(parent));
     box.setWindowTitle(caption);
     box.setTextFormat(Qt::PlainText);
-    box.setText(Lines(text));
+    box.setText(MessageLines(text));
     // Wide enough for its longest line: the box measures a wrapped text
     // narrower than a line of CJK characters draws, cutting its end off.
     if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
@@ -107,7 +100,7 @@ bool TQtMessageBoxHost::InputQuery(QWidget* parent, const QString& caption, cons
     QInputDialog dlg(Owner(parent));
     dlg.setInputMode(QInputDialog::TextInput);
     dlg.setWindowTitle(caption);
-    dlg.setLabelText(Lines(prompt));
+    dlg.setLabelText(MessageLines(prompt));
     dlg.setTextValue(value ? *value : QString());
     dlg.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
     dlg.setOkButtonText(buttons.ok.isEmpty() ? MessageBoxButtonText(ID::OK) : buttons.ok);

@@ -83,14 +83,14 @@ void srv::TCheckOutRule::SaveByAllDelta(const Variant& aAllData, int& oErrorCoun
         Reception::RefuseCheckedOutBills(Db(), delta);
       Packets().ApplyDelta(row.table, delta);
       if (tickets) {
-        Reception::CollectDeltaTexts(delta, "F_CONSUMEID", lines);
-        Reception::CollectDeltaTexts(delta, "F_RECEIVEID", receptions);
+        CollectDeltaTexts(delta, "F_CONSUMEID", lines);
+        CollectDeltaTexts(delta, "F_RECEIVEID", receptions);
       }
       if (row.table.compare(QStringLiteral("T_CONSUME"), Qt::CaseInsensitive) == 0)
-        Reception::CollectDeltaTexts(delta, "F_ID", lines);
+        CollectDeltaTexts(delta, "F_ID", lines);
       if (row.table.compare(QStringLiteral("T_RECEIVE"), Qt::CaseInsensitive) == 0) {
         Reception::MarkPriorCheckouts(Db(), delta);
-        Reception::CollectDeltaTexts(delta, "F_ID", receptions);
+        CollectDeltaTexts(delta, "F_ID", receptions);
       }
       if (row.table.compare(QStringLiteral("T_CHECKOUT"), Qt::CaseInsensitive) == 0)
         for (const TPacketRow& r : delta.Rows) {

@@ -65,10 +65,12 @@ void RefuseLinesOutOfStep(TDatabase& db, const QString& id, const TCheckoutMoney
   if (Differs(c.rebate, rebate, halfCent + halfCent))
     throw ESaveRefusal(1, QStringLiteral(u"结账单[%1]的折扣金额%2与消费明细的折扣合计%3不符,请重新计算后再结账!")
                               .arg(id, Yuan(c.rebate), Yuan(rebate)));
-  const bool typedTotalAllowed =
-      SystemParameterValue(db, QStringLiteral("IsCheckOutMustCheckIn")).trimmed() != u"1" &&
-      !Reception::ShopParameterOn(db, c.shop, QStringLiteral("IsVerifyCheckoutMoney"));
-  if (!typedTotalAllowed && Differs(c.consume, receivable, halfCent))
+  // The parameters are read only for a total that differs.
+  const auto typedTotalAllowed = [&] {
+    return SystemParameterValue(db, QStringLiteral("IsCheckOutMustCheckIn")).trimmed() != u"1" &&
+           !Reception::ShopParameterOn(db, c.shop, QStringLiteral("IsVerifyCheckoutMoney"));
+  };
+  if (Differs(c.consume, receivable, halfCent) && !typedTotalAllowed())
     throw ESaveRefusal(1, QStringLiteral(u"结账单[%1]的消费金额%2与消费明细合计%3不符,请重新计算后再结账!")
                               .arg(id, Yuan(c.consume), Yuan(receivable)));
 }

@@ -90,8 +90,5 @@ void RefuseVoucherWorth(TDatabase& db, const TDataPacket& aTicketDelta);
 // vouchers come to by the same rule, for a checkout no workstation
 // recalculated (a hand tag's unbinding, a card's open orders).
 void WorkOutTicketMoney(TDatabase& db, const QStringList& aReceiveIDs);
-// The values of a field in the rows a delta inserts or changes (a changed
-// row's value as it was when the delta leaves it), added once each.
-void CollectDeltaTexts(const TDataPacket& aDelta, const char* aField, QStringList& oTexts);
 
 }  // namespace Reception

@@ -14,15 +14,6 @@
 
 namespace {
 
-// A field's value as the row leaves it (a changed row's unassigned fields
-// keep their original); null when the row has none.
-const Variant& LeftValue(const TPacketRow& r, int i) {
-  static const Variant null = Variant::Null();
-  if (i < 0) return null;
-  if (size_t(i) < r.Values.size() && !r.Values[size_t(i)].isUnassigned()) return r.Values[size_t(i)];
-  return size_t(i) < r.Original.size() ? r.Original[size_t(i)] : null;
-}
-
 // A line's voucher part as stored and as its vouchers make it.
 struct TLinePart {
   QString id;
@@ -142,9 +133,9 @@ void Reception::RefuseVoucherWorth(TDatabase& db, const TDataPacket& aTicketDelt
     if (r.State != TPacketRowState::Inserted && r.State != TPacketRowState::Modified) continue;
     const bool inserted = r.State == TPacketRowState::Inserted;
     if (!inserted && (size_t(fOld) >= r.Values.size() || r.Values[size_t(fOld)].isUnassigned())) continue;
-    const Currency face = MoneyOf(LeftValue(r, fOld));
-    QString type = TextOf(LeftValue(r, fType)).trimmed();
-    bool own = TextOf(LeftValue(r, fCoupon)) == u"1" || !TextOf(LeftValue(r, fPackage)).trimmed().isEmpty();
+    const Currency face = MoneyOf(RowLeftValue(r, fOld));
+    QString type = TextOf(RowLeftValue(r, fType)).trimmed();
+    bool own = TextOf(RowLeftValue(r, fCoupon)) == u"1" || !TextOf(RowLeftValue(r, fPackage)).trimmed().isEmpty();
     QString number;
     if (!inserted) {
       // A stored voucher keeps what it was issued for; one entered at the
@@ -152,7 +143,7 @@ void Reception::RefuseVoucherWorth(TDatabase& db, const TDataPacket& aTicketDelt
       const TDatabase::TKeptQuery q(db.ExecKept(
           QStringLiteral("SELECT COALESCE(F_SNID, ''), F_OLDMONEY, F_TYPE, COALESCE(F_IsECoupon, 0), "
                          "COALESCE(F_PackageTicketIssuingID, '') FROM T_TICKET WHERE F_ID = ?"),
-          {TextOf(LeftValue(r, fID))}));
+          {TextOf(RowLeftValue(r, fID))}));
       if (!q->next()) continue;
       number = TextOf(q->value(0)).trimmed();
       if (!number.isEmpty() && MoneyColumn(db, q->value(1)) != face)
@@ -179,14 +170,3 @@ void Reception::RefuseVoucherWorth(TDatabase& db, const TDataPacket& aTicketDelt
   }
 }
 
-void Reception::CollectDeltaTexts(const TDataPacket& aDelta, const char* aField, QStringList& oTexts) {
-  const int i = aDelta.FieldIndex(QLatin1String(aField));
-  if (i < 0) return;
-  for (const TPacketRow& r : aDelta.Rows) {
-    if (r.State != TPacketRowState::Inserted && r.State != TPacketRowState::Modified) continue;
-    const Variant& v = LeftValue(r, i);
-    if (v.isEmptyOrNull()) continue;
-    const QString text = v.toString();
-    if (!text.isEmpty() && !oTexts.contains(text)) oTexts << text;
-  }
-}

@@ -19,6 +19,7 @@
 #include "appserver/rules/storedvalue/period_bound.h"
 #include "appserver/rules/storedvalue/supplement_rows.h"
 #include "appserver/save_skeleton.h"
+#include "appserver/server_rule.h"
 #include "appserver/stored_value_guard.h"
 #include "platform/data_packet.h"
 #include "srv/members/arrearage_rule.h"
@@ -78,17 +79,8 @@ std::vector<TInsertedSupplement> InsertedSupplements(const std::vector<TSuppleme
 // The keys of the share rows the packet inserts or changes.
 QStringList ChangedShareIds(const std::vector<TSupplementPacketRow>& aRows) {
   QStringList ids;
-  for (const TSupplementPacketRow& r : aRows) {
-    if (r.table.compare(QStringLiteral("T_SUPPLEMENTWORKER"), Qt::CaseInsensitive) != 0) continue;
-    const int f = r.delta.FieldIndex(QStringLiteral("F_ID"));
-    if (f < 0) continue;
-    for (const TPacketRow& row : r.delta.Rows) {
-      if (row.State != TPacketRowState::Inserted && row.State != TPacketRowState::Modified) continue;
-      Variant id = size_t(f) < row.Values.size() ? row.Values[size_t(f)] : Variant();
-      if (id.isEmptyOrNull() && size_t(f) < row.Original.size()) id = row.Original[size_t(f)];
-      if (!id.isEmptyOrNull()) ids << id.toString();
-    }
-  }
+  for (const TSupplementPacketRow& r : aRows)
+    if (r.table.compare(QStringLiteral("T_SUPPLEMENTWORKER"), Qt::CaseInsensitive) == 0) CollectDeltaTexts(r.delta, "F_ID", ids);
   return ids;
 }
 
