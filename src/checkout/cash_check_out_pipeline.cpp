@@ -30,6 +30,7 @@
 #include "online/quorna_pay_order.h"
 #include "pay/orders/wexo_pay_library.h"
 #include "platform/client_data_set.h"
+#include "platform/dbx_error.h"
 #include "platform/field.h"
 #include "proxies/frontdesk/awoke_checkout_rule_client.h"
 #include "proxies/frontdesk/awoke_checkout_save.h"
@@ -54,6 +55,18 @@ namespace {
 QString Q(const char* s) { return QString::fromUtf8(s); }
 
 const QString StoredValueGift = QStringLiteral(u"储值卡赠送");
+
+// After a save whose answer the link lost: whether the server holds the
+// checkout (its number is taken before the save, so its row is this save's).
+bool CheckoutStored(const QString& aID) {
+  try {
+    TClientDataSet stored;
+    stored.SetData(TCheckOutRuleClient().GetByID(aID));
+    return stored.RecordCount() > 0;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
 const QString CreditPay = QStringLiteral(u"挂账");
 const QString MicroPay = QStringLiteral(u"移动支付");
 
@@ -792,6 +805,11 @@ bool TCashCheckOutPipeline::SaveData(TRun& r) {
       proxy.SaveByAllDeltaLocal(packet, r.ErrorCount, r.Message);
     else
       proxy.SaveByAllDelta(packet, r.ErrorCount, r.Message);
+  } catch (const TDBXNetworkError& e) {
+    // The link went before the answer came: the server says whether it was
+    // stored, and a stored checkout goes on to its receipt and states.
+    r.ErrorCount = CheckoutStored(r.NewCheckOutID) ? 0 : 1;
+    if (r.ErrorCount != 0) r.Message = QString::fromUtf8(e.what());
   } catch (const std::exception& e) {
     r.ErrorCount = r.ErrorCount == 0 ? 1 : r.ErrorCount;
     r.Message = QString::fromUtf8(e.what());

@@ -34,6 +34,7 @@
 #include "tests/cashier/check_out_pipeline_host.h"
 #include "tests/checkout/bill_fixture.h"
 #include "tests/reception/reception_fixture.h"
+#include "tests/support/answer_dropper.h"
 #include "tests/support/cloud_peer.h"
 #include "tests/support/test_paths.h"
 #include "online/quorna_auth.h"
@@ -274,6 +275,40 @@ TEST_F(CheckOutPipeline, RefusedHalfWayThenStoredOnceOnTheSecondTry) {
   EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_WORKERQUEUESTATISTICS WHERE F_CONSUMEWORKERID = 'P-R2-L1-W'")), turns);
   ASSERT_EQ(boxes.Texts().size(), 4);
   EXPECT_TRUE(boxes.Texts()[3].startsWith(Q("卡号：P-M1\r姓名：王五\r余额："))) << boxes.Texts()[3].toStdString();
+}
+
+// The link lost with the checkout's answer: the server is asked. Refused
+// there, the bill is put back as it was; stored there, the checkout goes on
+// as stored (the receipt, the room, a new bill), nothing stored twice.
+TEST_F(CheckOutPipeline, ALostAnswerIsTakenAsTheServerHasIt) {
+  host.state.cbCheckOutPrint = true;
+  OpenBill(Q("P-R3"), Q("001-R109"));
+  TAnswerDropper relay(FFixture->Server().Port(), "SaveByAllDelta");
+  TWorkstationThrough through(relay, FFixture->Folder(), FFixture->Server());
+  Db().Exec(Q("CREATE TRIGGER P_REFUSE BEFORE INSERT ON T_CHECKOUTPAYMENT BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  relay.Arm();
+  boxes.Answer(ID::OK);
+  EXPECT_FALSE(pipeline.SaveCheckOut(Q("现金")));
+  EXPECT_EQ(pipeline.LastResult(), TCashCheckOutPipeline::TResult::SaveFailed);
+  ASSERT_EQ(boxes.Texts().size(), 1);
+  EXPECT_TRUE(boxes.Texts()[0].startsWith(TCashCheckOutPipeline::SaveErrorText + Q("Socket Error")))
+      << boxes.Texts()[0].toStdString();
+  EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_CHECKOUT WHERE F_RECEIVEID = 'P-R3'")), 0);
+  EXPECT_EQ(InMemory(FBill.cdsReceive, "F_CHECKOUTID"), QString());
+  EXPECT_TRUE(printed.isEmpty());
+
+  Db().Exec(Q("DROP TRIGGER P_REFUSE"));
+  relay.Arm();
+  EXPECT_TRUE(pipeline.SaveCheckOut(Q("现金")));
+  EXPECT_EQ(pipeline.LastResult(), TCashCheckOutPipeline::TResult::Stored);
+  const QString id = pipeline.LastCheckOutID();
+  EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_CHECKOUT WHERE F_RECEIVEID = 'P-R3'")), 1);
+  EXPECT_EQ(One(Q("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = 'P-R3'")), id);
+  EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = '%1'").arg(id)), 1);
+  EXPECT_EQ(printed, QList<int>{1});
+  EXPECT_EQ(BoardState(Q("001-R109")), Q("空闲|"));
+  EXPECT_EQ(FBill.cdsReceive->ChangeCount(), 0);
+  EXPECT_EQ(boxes.Texts().size(), 1) << boxes.Texts().join(u'\n').toStdString();
 }
 
 // A payment stage cancelled, or a payment window that is not there yet:

@@ -3,18 +3,9 @@
 // balance row together; every refusal leaves the server as it was; a
 // resent packet books once; two workstations on one member book once each
 // or are refused; the cash-back and the change of a saved recharge.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <cstring>
 #include <functional>
-#include <mutex>
-#include <thread>
-#include <vector>
 
 #include "appserver/rules/operator_rights.h"
 #include "appserver/rules/password_hash.h"
@@ -29,6 +20,7 @@
 #include "storedvalue/recharge/member_balance.h"
 #include "storedvalue/recharge/supplement_logic.h"
 #include "tests/storedvalue/storedvalue_fixture.h"
+#include "tests/support/answer_dropper.h"
 #include "tests/support/dialog_answerer.h"
 
 namespace {
@@ -39,86 +31,6 @@ class SupplementLogic : public StoredValueTest {
   void RechargeBooksEveryRowWithTheBalance();
 };
 
-// A loopback relay to the server that, once armed, passes on the next
-// request naming aMethod and then closes the link instead of passing the
-// answer back: the server has committed, the workstation hears nothing.
-class TAnswerDropper {
- public:
-  TAnswerDropper(int aServerPort, const char* aMethod) : FServerPort(aServerPort), FMethod(aMethod) {
-    FListen = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(FListen, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(FListen, 16);
-    socklen_t len = sizeof a;
-    ::getsockname(FListen, reinterpret_cast<sockaddr*>(&a), &len);
-    FPort = ntohs(a.sin_port);
-    FAccept = std::thread([this] { AcceptLoop(); });
-  }
-  ~TAnswerDropper() {
-    FStop = true;
-    ::shutdown(FListen, SHUT_RDWR);
-    ::close(FListen);
-    FAccept.join();
-    std::lock_guard lock(FMutex);
-    for (std::thread& t : FLinks) t.join();
-  }
-  int Port() const { return FPort; }
-  void Arm() { FArmed = true; }
-
- private:
-  void AcceptLoop() {
-    while (!FStop) {
-      const int client = ::accept(FListen, nullptr, nullptr);
-      if (client < 0) return;
-      const int server = ::socket(AF_INET, SOCK_STREAM, 0);
-      sockaddr_in a{};
-      a.sin_family = AF_INET;
-      a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      a.sin_port = htons(uint16_t(FServerPort));
-      if (::connect(server, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-        ::close(client);
-        ::close(server);
-        continue;
-      }
-      std::lock_guard lock(FMutex);
-      FLinks.emplace_back([this, client, server] { Pump(client, server); });
-    }
-  }
-  void Pump(int client, int server) {
-    bool dropAnswer = false;
-    char buf[65536];
-    pollfd fds[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
-    while (!FStop) {
-      if (::poll(fds, 2, 100) <= 0) continue;
-      if (fds[0].revents) {
-        const ssize_t n = ::read(client, buf, sizeof buf);
-        if (n <= 0) break;
-        if (FArmed && memmem(buf, size_t(n), FMethod, strlen(FMethod))) {
-          FArmed = false;
-          dropAnswer = true;
-        }
-        if (::write(server, buf, size_t(n)) != n) break;
-      }
-      if (fds[1].revents) {
-        const ssize_t n = ::read(server, buf, sizeof buf);
-        if (n <= 0 || dropAnswer) break;
-        if (::write(client, buf, size_t(n)) != n) break;
-      }
-    }
-    ::close(client);
-    ::close(server);
-  }
-
-  int FServerPort, FPort = 0, FListen = -1;
-  const char* FMethod;
-  std::atomic<bool> FArmed{false}, FStop{false};
-  std::thread FAccept;
-  std::mutex FMutex;
-  std::vector<std::thread> FLinks;
-};
-
 // The recharge's answer lost after the server booked it, and the cashier
 // saves again: nothing is booked twice, and the window holds the recharge
 // and the balance as stored (what its receipt prints and a card is given),
@@ -126,18 +38,7 @@ class TAnswerDropper {
 TEST_F(SupplementLogic, ASecondSaveAfterALostAnswerShowsWhatWasBooked) {
   AddMember(Q("SV1"), Q("500"), Q("80"));
   TAnswerDropper relay(FFixture->Server().Port(), "SaveByAllDelta");
-  TAppServerFixture& server = FFixture->Server();
-  PointProgramFolderAt(FFixture->Folder(), relay.Port(), server.User(), server.Password());
-  TDSConnectionPool* const kept = GlobalConnectionPool;
-  std::unique_ptr<TDSConnectionPool> pool = OpenWorkstationPool();
-  struct TBack {
-    std::function<void()> f;
-    ~TBack() { f(); }
-  } back{[&] {
-    GlobalConnectionPool = kept;
-    pool.reset();
-    PointProgramFolderAt(FFixture->Folder(), server.Port(), server.User(), server.Password());
-  }};
+  TWorkstationThrough through(relay, FFixture->Folder(), FFixture->Server());
   Prepare(Q("SV1"), "1000", "1250");
   TFullValue full;
   relay.Arm();
