@@ -1,6 +1,7 @@
 // The card routines over the in-process server: the number-only content
 // from the member record, the member view, and a consumption card's open
-// orders asked about and checked out in one transaction.
+// orders asked about and checked out in one transaction, on SQLite and on
+// PostgreSQL.
 #include <gtest/gtest.h>
 #include <QSqlQuery>
 
@@ -31,9 +32,13 @@ class CardServer : public MemberServerTest {
           "DELETE FROM T_ExpenseCard WHERE F_ID LIKE 'CS-%'; DELETE FROM T_CONSUME WHERE F_ID LIKE 'CS-%';"
           "DELETE FROM T_RECEIVE WHERE F_ID LIKE 'CS-%';"));
   }
+  // Walked on SQLite and on PostgreSQL.
+  void NumberOnlyContentFromTheMemberRecord();
+  void OpenOrdersOfAConsumptionCard();
 };
+using CardServerOnPostgres = MemberServerOnPostgres<CardServer>;
 
-TEST_F(CardServer, NumberOnlyContentFromTheMemberRecord) {
+void CardServer::NumberOnlyContentFromTheMemberRecord() {
   const QString stored = TWexoSystem::ZarnEncry(Q("8888"), SettingsKey());
   Sql(Q("INSERT INTO T_CARDTYPE (F_ID, F_NAME) VALUES ('CST', '金卡');"
         "INSERT INTO T_CLIENT (F_ID, F_NAME, F_PASSWORD, F_CANCOSTMONEY, F_SHOPID, F_CARDTYPEID, "
@@ -70,7 +75,7 @@ TEST_F(CardServer, NumberOnlyContentFromTheMemberRecord) {
   EXPECT_EQ(view.RecordCount(), 0);
 }
 
-TEST_F(CardServer, OpenOrdersOfAConsumptionCard) {
+void CardServer::OpenOrdersOfAConsumptionCard() {
   Sql(
       Q("INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_NAME, F_TYPE, F_STATE, F_SHOPID, F_CANCOSTMONEY, "
         "F_CURRENTUSEDMONEY) VALUES ('CS-K1', 'CS-EC1', '王', '普通', '可用', '001', 100, 0);"));
@@ -108,6 +113,11 @@ TEST_F(CardServer, OpenOrdersOfAConsumptionCard) {
   EXPECT_DOUBLE_EQ(One(Q("SELECT F_CANCOSTMONEY FROM T_ExpenseCard WHERE F_ID = 'CS-K1'")).toDouble(), 50);
   EXPECT_FALSE(IsExpenseCardAllCheckedOut(Q("CS-EC1")));
 }
+
+TEST_F(CardServer, NumberOnlyContentFromTheMemberRecord) { NumberOnlyContentFromTheMemberRecord(); }
+TEST_F(CardServerOnPostgres, NumberOnlyContentFromTheMemberRecord) { NumberOnlyContentFromTheMemberRecord(); }
+TEST_F(CardServer, OpenOrdersOfAConsumptionCard) { OpenOrdersOfAConsumptionCard(); }
+TEST_F(CardServerOnPostgres, OpenOrdersOfAConsumptionCard) { OpenOrdersOfAConsumptionCard(); }
 
 TEST_F(CardServer, ChoosingOneOfAMembersCards) {
   Sql(
