@@ -1,7 +1,7 @@
 // The board's refresh against the server: the messages in their order, the
 // room and hand-tag states the server computes from the demo shop's open
-// bills as the tiles show them, a failing read, and the hand-tag
-// activation window.
+// bills as the tiles show them (on SQLite and on PostgreSQL), a failing
+// read, and the hand-tag activation window.
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +11,7 @@
 #include "platform/client_data_set.h"
 #include "platform/data_stamp.h"
 #include "foundation/board_fields.h"
+#include "foundation/shared/shared_routines.h"
 #include "online/wexo_log.h"
 #include "roomboard/hand_brand_activate_form.h"
 #include "roomboard/room_board_data.h"
@@ -32,6 +33,8 @@ class BoardRefreshTest : public TBoardTest {
   TRoomBoardRefreshInput Input(TRoomBoardKind kind) {
     TRoomBoardRefreshInput in;
     in.Kind = kind;
+    QString day;
+    GetWorkerQueueDayRange(in.StartDate, in.EndDate, day);  // the business day, as the window asks
     in.ShopId = in.SelectorShopId = in.WorkstationShopId = QStringLiteral("001");
     in.BusinessStartTime = QStringLiteral("08:00:00");
     in.BusinessEndTime = QStringLiteral("02:00:00");
@@ -57,7 +60,12 @@ class BoardRefreshTest : public TBoardTest {
     c.Now = TDateTime::Now();
     return BuildTileFace(TTileKind::Room, ReadTileRow(TTileKind::Room, rooms), TTileSettings(), c);
   }
+  // Walked on SQLite and on PostgreSQL.
+  void TilesShowTheStatesOfTheOpenBills();
+  void HandTagsShowTheirBillsAndLock();
+  void AChangeBetweenTwoRefreshesIsInTheSecond();
 };
+using BoardRefreshOnPostgres = BoardOnPostgres<BoardRefreshTest>;
 
 TEST_F(BoardRefreshTest, MessagesInTheirOrderForBothBoards) {
   TRecordingTask plain;
@@ -88,7 +96,7 @@ TEST_F(BoardRefreshTest, MessagesInTheirOrderForBothBoards) {
   }
 }
 
-TEST_F(BoardRefreshTest, TilesShowTheStatesOfTheOpenBills) {
+void BoardRefreshTest::TilesShowTheStatesOfTheOpenBills() {
   TRecordingTask task;
   RunRoomBoardRefresh(task, Input(TRoomBoardKind::Plain));
   TRoomBoardData data(TRoomBoardKind::Plain);
@@ -136,7 +144,7 @@ TEST_F(BoardRefreshTest, TilesShowTheStatesOfTheOpenBills) {
   EXPECT_EQ(data.cdsRoomMune->RecordCount(), 9);
 }
 
-TEST_F(BoardRefreshTest, HandTagsShowTheirBillsAndLock) {
+void BoardRefreshTest::HandTagsShowTheirBillsAndLock() {
   TRoomBoardRefreshInput in = Input(TRoomBoardKind::Plain);
   in.IsRoomChecked = false;
   TRecordingTask task;
@@ -248,7 +256,7 @@ TEST_F(BoardRefreshTest, TheStoredSnapshotIsAnsweredAsTheTablesStand) {
 // What is written between two refreshes, by a rule or straight into the
 // database, is on the second one's tiles; a refresh without a write builds
 // no snapshot and one after a write builds it once.
-TEST_F(BoardRefreshTest, AChangeBetweenTwoRefreshesIsInTheSecond) {
+void BoardRefreshTest::AChangeBetweenTwoRefreshesIsInTheSecond() {
   const auto refresh = [&](TRoomBoardData& data) {
     TRecordingTask task;
     RunRoomBoardRefresh(task, Input(TRoomBoardKind::Plain));
@@ -306,6 +314,13 @@ TEST_F(BoardRefreshTest, AChangeBetweenTwoRefreshesIsInTheSecond) {
   refresh(data);
   EXPECT_EQ(Room(data, QStringLiteral("108")).State, QStringLiteral("空闲"));
 }
+
+TEST_F(BoardRefreshTest, TilesShowTheStatesOfTheOpenBills) { TilesShowTheStatesOfTheOpenBills(); }
+TEST_F(BoardRefreshOnPostgres, TilesShowTheStatesOfTheOpenBills) { TilesShowTheStatesOfTheOpenBills(); }
+TEST_F(BoardRefreshTest, HandTagsShowTheirBillsAndLock) { HandTagsShowTheirBillsAndLock(); }
+TEST_F(BoardRefreshOnPostgres, HandTagsShowTheirBillsAndLock) { HandTagsShowTheirBillsAndLock(); }
+TEST_F(BoardRefreshTest, AChangeBetweenTwoRefreshesIsInTheSecond) { AChangeBetweenTwoRefreshesIsInTheSecond(); }
+TEST_F(BoardRefreshOnPostgres, AChangeBetweenTwoRefreshesIsInTheSecond) { AChangeBetweenTwoRefreshesIsInTheSecond(); }
 
 // Without the stop clock both line messages carry the same lines: the
 // second load is a copy of the first, and the lines, the technicians' queue
