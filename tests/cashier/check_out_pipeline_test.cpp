@@ -4,7 +4,7 @@
 // rotation statistics and change log afterwards; a refused save that puts
 // the bill back and succeeds the second time with nothing doubled; the
 // payment windows that are not there yet; the pay library missing; the
-// QR-code twin.
+// QR-code twin; the main roads on SQLite and on PostgreSQL.
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -93,6 +93,12 @@ class CheckOutPipeline : public TReceptionTest {
   static int Count(const QString& sql) { return One(sql).toInt(); }
   static QString InMemory(TClientDataSet* ds, const char* field) { return checkout::Str(ds, Q(field)); }
 
+  // Walked on SQLite and on PostgreSQL.
+  void CashCheckOutStoresTheBillAndItsAftermath();
+  void ALostAnswerIsTakenAsTheServerHasIt();
+  void CheckoutTakesTheStockGoodsOutOfTheDepot();
+  void CreditPutsTheBillOnTheMembersAccount();
+
   QList<QPair<QString, QString>> FShopValues;
   TCashFormContext FContext;
   TPipelineHost host;
@@ -101,6 +107,8 @@ class CheckOutPipeline : public TReceptionTest {
   QList<int> printed;
 };
 
+using CheckOutPipelineOnPostgres = BoardOnPostgres<CheckOutPipeline>;
+
 }  // namespace
 
 // A cash checkout of a room's bill, from the click to the stored packet and
@@ -108,7 +116,7 @@ class CheckOutPipeline : public TReceptionTest {
 // together; the room waits for cleaning and the boards are told; the
 // technician's turn is counted; the change log has the checkout; the receipt
 // is printed and the window starts a new bill.
-TEST_F(CheckOutPipeline, CashCheckOutStoresTheBillAndItsAftermath) {
+void CheckOutPipeline::CashCheckOutStoresTheBillAndItsAftermath() {
   SetShopParameter(Q("IsDepurate"), Q("1"));
   SetShopParameter(Q("IsUseWorkerQueue"), Q("1"));
   SystemParameter.IsDataUpLoad = true;
@@ -280,24 +288,26 @@ TEST_F(CheckOutPipeline, RefusedHalfWayThenStoredOnceOnTheSecondTry) {
 // The link lost with the checkout's answer: the server is asked. Refused
 // there, the bill is put back as it was; stored there, the checkout goes on
 // as stored (the receipt, the room, a new bill), nothing stored twice.
-TEST_F(CheckOutPipeline, ALostAnswerIsTakenAsTheServerHasIt) {
+void CheckOutPipeline::ALostAnswerIsTakenAsTheServerHasIt() {
   host.state.cbCheckOutPrint = true;
   OpenBill(Q("P-R3"), Q("001-R109"));
   TAnswerDropper relay(FFixture->Server().Port(), "SaveByAllDelta");
   TWorkstationThrough through(relay, FFixture->Folder(), FFixture->Server());
-  Db().Exec(Q("CREATE TRIGGER P_REFUSE BEFORE INSERT ON T_CHECKOUTPAYMENT BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-  relay.Arm();
-  boxes.Answer(ID::OK);
-  EXPECT_FALSE(pipeline.SaveCheckOut(Q("现金")));
-  EXPECT_EQ(pipeline.LastResult(), TCashCheckOutPipeline::TResult::SaveFailed);
-  ASSERT_EQ(boxes.Texts().size(), 1);
-  EXPECT_TRUE(boxes.Texts()[0].startsWith(TCashCheckOutPipeline::SaveErrorText + Q("Socket Error")))
-      << boxes.Texts()[0].toStdString();
-  EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_CHECKOUT WHERE F_RECEIVEID = 'P-R3'")), 0);
-  EXPECT_EQ(InMemory(FBill.cdsReceive, "F_CHECKOUTID"), QString());
-  EXPECT_TRUE(printed.isEmpty());
-
-  Db().Exec(Q("DROP TRIGGER P_REFUSE"));
+  const bool sqlite = Db().Settings().kind == TSqlDialect::Kind::SQLite;
+  if (sqlite) {  // the refusal is a trigger of SQLite's
+    Db().Exec(Q("CREATE TRIGGER P_REFUSE BEFORE INSERT ON T_CHECKOUTPAYMENT BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    relay.Arm();
+    boxes.Answer(ID::OK);
+    EXPECT_FALSE(pipeline.SaveCheckOut(Q("现金")));
+    EXPECT_EQ(pipeline.LastResult(), TCashCheckOutPipeline::TResult::SaveFailed);
+    ASSERT_EQ(boxes.Texts().size(), 1);
+    EXPECT_TRUE(boxes.Texts()[0].startsWith(TCashCheckOutPipeline::SaveErrorText + Q("Socket Error")))
+        << boxes.Texts()[0].toStdString();
+    EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_CHECKOUT WHERE F_RECEIVEID = 'P-R3'")), 0);
+    EXPECT_EQ(InMemory(FBill.cdsReceive, "F_CHECKOUTID"), QString());
+    EXPECT_TRUE(printed.isEmpty());
+    Db().Exec(Q("DROP TRIGGER P_REFUSE"));
+  }
   relay.Arm();
   EXPECT_TRUE(pipeline.SaveCheckOut(Q("现金")));
   EXPECT_EQ(pipeline.LastResult(), TCashCheckOutPipeline::TResult::Stored);
@@ -308,7 +318,7 @@ TEST_F(CheckOutPipeline, ALostAnswerIsTakenAsTheServerHasIt) {
   EXPECT_EQ(printed, QList<int>{1});
   EXPECT_EQ(BoardState(Q("001-R109")), Q("空闲|"));
   EXPECT_EQ(FBill.cdsReceive->ChangeCount(), 0);
-  EXPECT_EQ(boxes.Texts().size(), 1) << boxes.Texts().join(u'\n').toStdString();
+  EXPECT_EQ(boxes.Texts().size(), sqlite ? 1 : 0) << boxes.Texts().join(u'\n').toStdString();
 }
 
 // A payment stage cancelled, or a payment window that is not there yet:
@@ -474,7 +484,7 @@ TEST_F(CheckOutPipeline, APrepaymentTheCheckoutDidNotCountIsRefused) {
 // With stock taken out at the checkout, the bill's tea leaves the cashier's
 // depot: one take-out line under the checkout's id, and the month's stock
 // row of the depot goes out by it, as the stock list reads it.
-TEST_F(CheckOutPipeline, CheckoutTakesTheStockGoodsOutOfTheDepot) {
+void CheckOutPipeline::CheckoutTakesTheStockGoodsOutOfTheDepot() {
   const TSystemParameter system = SystemParameter;
   const QString month = One(Q("SELECT F_NAME FROM T_MONTHFINANCIAL WHERE F_SHOPID = '001' AND F_ISCURMONTH = 1"));
   const QString oldMonth = CurrentMonth, oldDepot = FBill.Context().DefaultDepotID();
@@ -510,7 +520,7 @@ TEST_F(CheckOutPipeline, CheckoutTakesTheStockGoodsOutOfTheDepot) {
 // Credit: the member takes the bill on account: one credit row of the
 // amount, the member's credit grows by it, no payment row, no balance log,
 // and the summary shows the credit.
-TEST_F(CheckOutPipeline, CreditPutsTheBillOnTheMembersAccount) {
+void CheckOutPipeline::CreditPutsTheBillOnTheMembersAccount() {
   OpenBill(Q("P-R7"), Q("001-R108"), Q("P-M4"));
   host.clientAnswer = true;
   host.payType = Q("挂账");
@@ -535,6 +545,15 @@ TEST_F(CheckOutPipeline, CreditPutsTheBillOnTheMembersAccount) {
 // The cloud-mode save stores the packet as the plain save does (the
 // checkout's time too), and refuses a table that is no part of a checkout;
 // the introducer's points are added on the server.
+TEST_F(CheckOutPipeline, CashCheckOutStoresTheBillAndItsAftermath) { CashCheckOutStoresTheBillAndItsAftermath(); }
+TEST_F(CheckOutPipelineOnPostgres, CashCheckOutStoresTheBillAndItsAftermath) { CashCheckOutStoresTheBillAndItsAftermath(); }
+TEST_F(CheckOutPipeline, ALostAnswerIsTakenAsTheServerHasIt) { ALostAnswerIsTakenAsTheServerHasIt(); }
+TEST_F(CheckOutPipelineOnPostgres, ALostAnswerIsTakenAsTheServerHasIt) { ALostAnswerIsTakenAsTheServerHasIt(); }
+TEST_F(CheckOutPipeline, CheckoutTakesTheStockGoodsOutOfTheDepot) { CheckoutTakesTheStockGoodsOutOfTheDepot(); }
+TEST_F(CheckOutPipelineOnPostgres, CheckoutTakesTheStockGoodsOutOfTheDepot) { CheckoutTakesTheStockGoodsOutOfTheDepot(); }
+TEST_F(CheckOutPipeline, CreditPutsTheBillOnTheMembersAccount) { CreditPutsTheBillOnTheMembersAccount(); }
+TEST_F(CheckOutPipelineOnPostgres, CreditPutsTheBillOnTheMembersAccount) { CreditPutsTheBillOnTheMembersAccount(); }
+
 TEST_F(CheckOutPipeline, ServerSideOfTheCheckout) {
   TCheckOutRuleClient checkouts;
   const Variant packet = BuildSaveAllPacketOfDeltas({{Q("T_CHECKOUT"), Variant::Null()}});
