@@ -1,5 +1,6 @@
 // The engine's steps that reach the server: points, job-title surcharge
-// lines, tea bills, the member re-read and stock take-out.
+// lines, tea bills, the member re-read and stock take-out (on SQLite and on
+// PostgreSQL).
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
@@ -283,9 +284,17 @@ class StockTakeOut : public ServerSteps {
                                   "F_DEPOTID = '001' AND F_SHOPID = '001'")
                        .arg(QString::fromLatin1(goods)));
   }
+  // Walked on SQLite and on PostgreSQL.
+  void ComponentsAndStockGoodsLeaveTheDepot();
+  void TwoWorkstationsNeverLoseEachOthersTakeOut();
 };
 
-TEST_F(StockTakeOut, ComponentsAndStockGoodsLeaveTheDepot) {
+class StockTakeOutOnPostgres : public StockTakeOut {
+ public:
+  static void SetUpTestSuite() { SetUpTestSuiteOnPostgres(); }
+};
+
+void StockTakeOut::ComponentsAndStockGoodsLeaveTheDepot() {
   // A stock goods whose only component is kept outside stock leaves the
   // depot itself.
   TGoodsSpec cup{"CUP", "6"};
@@ -317,7 +326,7 @@ TEST_F(StockTakeOut, ComponentsAndStockGoodsLeaveTheDepot) {
   EXPECT_EQ(Out("C1"), Currency());
 }
 
-TEST_F(StockTakeOut, TwoWorkstationsNeverLoseEachOthersTakeOut) {
+void StockTakeOut::TwoWorkstationsNeverLoseEachOthersTakeOut() {
   Sql(Q("INSERT INTO T_STORAGE (F_AUTOID, F_GOODSID, F_SHOPID, F_MONTH, F_DEPOTID, F_INITIAL, F_OUT) "
         "VALUES (900001, 'B1', '001', '202405', '001', 10, 1)"));
   bill.Line({"L1", "B1", nullptr, "2"});
@@ -337,6 +346,11 @@ TEST_F(StockTakeOut, TwoWorkstationsNeverLoseEachOthersTakeOut) {
   bill.Bill().Storage().CalcStorage(false);
   EXPECT_EQ(Out("B1"), Currency(7));
 }
+
+TEST_F(StockTakeOut, ComponentsAndStockGoodsLeaveTheDepot) { ComponentsAndStockGoodsLeaveTheDepot(); }
+TEST_F(StockTakeOutOnPostgres, ComponentsAndStockGoodsLeaveTheDepot) { ComponentsAndStockGoodsLeaveTheDepot(); }
+TEST_F(StockTakeOut, TwoWorkstationsNeverLoseEachOthersTakeOut) { TwoWorkstationsNeverLoseEachOthersTakeOut(); }
+TEST_F(StockTakeOutOnPostgres, TwoWorkstationsNeverLoseEachOthersTakeOut) { TwoWorkstationsNeverLoseEachOthersTakeOut(); }
 
 // With the data upload on, the earlier take-out given back names the rows
 // already sent upstream (a transmit group), the take-out row and its goods'
