@@ -1,6 +1,7 @@
 // Saving an open bill on the in-process server: the consumption packet and
 // the reception rows each in one transaction, what a refused or failed save
-// leaves behind, and the server methods around the saves.
+// leaves behind, and the server methods around the saves; the main roads on
+// SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
@@ -71,15 +72,28 @@ class BillSave : public TCheckoutServerSuite {
     return ids;
   }
 
+  // Walked on SQLite and on PostgreSQL.
+  void NewLinesAndTechniciansAreStoredUnderRealIds();
+  void AFailedSaveStoresNothingAndTheBillCanBeSavedAgain();
+  void ANewReceptionTakesARealIdWithItsLines();
+  void PriorCheckoutsBecomeCheckoutsAllOrNothing();
+  void RoomTakesAndReservationStates();
+  void ARoomGoesOnTheCleaningListOnce();
+
   TBillFixture bill;
   TDialogAnswerer answers;
   std::vector<std::pair<TClientDataSet*, bool>> statistics;
   std::vector<TWorkerClockMessage> notices;
 };
 
+class BillSaveOnPostgres : public BillSave {
+ public:
+  static void SetUpTestSuite() { SetUpTestSuiteOnPostgres(); }
+};
+
 // ---- Consumption --------------------------------------------------------------------
 
-TEST_F(BillSave, NewLinesAndTechniciansAreStoredUnderRealIds) {
+void BillSave::NewLinesAndTechniciansAreStoredUnderRealIds() {
   bill.Goods({"G1", "30"});
   bill.Goods({"G2", "20"});
   bill.Reception({"RS1"});
@@ -115,7 +129,7 @@ TEST_F(BillSave, NewLinesAndTechniciansAreStoredUnderRealIds) {
   EXPECT_TRUE(answers.Calls().empty());
 }
 
-TEST_F(BillSave, AFailedSaveStoresNothingAndTheBillCanBeSavedAgain) {
+void BillSave::AFailedSaveStoresNothingAndTheBillCanBeSavedAgain() {
   bill.Goods({"G1", "30"});
   bill.Reception({"RF1"});
   bill.Line({"LF1", "G1"});
@@ -306,7 +320,7 @@ TEST_F(BillSave, AFailedTeaBillSaveIsReported) {
 
 // ---- Receptions ----------------------------------------------------------------------
 
-TEST_F(BillSave, ANewReceptionTakesARealIdWithItsLines) {
+void BillSave::ANewReceptionTakesARealIdWithItsLines() {
   struct {
     bool queue, foregroundStart, startSet;
   } cases[] = {{false, false, true}, {true, true, true}, {true, false, false}};
@@ -504,7 +518,7 @@ TEST_F(BillSave, ReservationsStayOnTheirReceptions) {
 
 // ---- Server methods around the saves ---------------------------------------------
 
-TEST_F(BillSave, PriorCheckoutsBecomeCheckoutsAllOrNothing) {
+void BillSave::PriorCheckoutsBecomeCheckoutsAllOrNothing() {
   Sql(QStringLiteral(
       "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ISPRIORCHECKOUT, F_PRIORCHECKOUTID) VALUES ('RP1', '001', 1, 'CP1');"
       "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ISPRIORCHECKOUT, F_PRIORCHECKOUTID) VALUES ('RP2', '001', 1, 'CP2');"
@@ -581,7 +595,7 @@ TEST_F(BillSave, TheBirthdayNoticeReadsTheShopsBirthdays) {
   EXPECT_EQ(Ids(&list), QStringList{Q("BD4")});
 }
 
-TEST_F(BillSave, RoomTakesAndReservationStates) {
+void BillSave::RoomTakesAndReservationStates() {
   Sql(QStringLiteral("INSERT INTO T_ROOM (F_ID, F_SHOPID, F_ISTAKE) VALUES ('TKR1', '001', 1);"
                      "INSERT INTO T_DESTINE (F_ID, F_SHOPID, F_STATE, F_RECEIVEID) VALUES ('DT1', '001', '完成', 'RX');"
                      "INSERT INTO T_DESTINE (F_ID, F_SHOPID, F_STATE) VALUES ('DT2', '001', '正常')"));
@@ -604,7 +618,7 @@ TEST_F(BillSave, RoomTakesAndReservationStates) {
   EXPECT_EQ(Text(QStringLiteral("SELECT COALESCE(F_RECEIVEID, '-') FROM T_DESTINE WHERE F_ID = 'DT1'")), Q("-"));
 }
 
-TEST_F(BillSave, ARoomGoesOnTheCleaningListOnce) {
+void BillSave::ARoomGoesOnTheCleaningListOnce() {
   TDepurateRuleClient cleaning;
   EXPECT_EQ(cleaning.AddRoom(Q("RM1"), Q("001"), Q("DP1"), Q("A1,A2")), 0);
   EXPECT_EQ(cleaning.AddRoom(Q("RM1"), Q("001"), Q("DP2"), Q("A3")), 0);
@@ -612,6 +626,19 @@ TEST_F(BillSave, ARoomGoesOnTheCleaningListOnce) {
   EXPECT_EQ(Text(QStringLiteral("SELECT F_WORKERIDS FROM T_DEPURATE WHERE F_ROOMID = 'RM1'")), Q("A3"));
   EXPECT_EQ(cleaning.AddRoom(QString(), Q("001"), Q("DP3"), Q("A1")), 1);
 }
+
+TEST_F(BillSave, NewLinesAndTechniciansAreStoredUnderRealIds) { NewLinesAndTechniciansAreStoredUnderRealIds(); }
+TEST_F(BillSaveOnPostgres, NewLinesAndTechniciansAreStoredUnderRealIds) { NewLinesAndTechniciansAreStoredUnderRealIds(); }
+TEST_F(BillSave, AFailedSaveStoresNothingAndTheBillCanBeSavedAgain) { AFailedSaveStoresNothingAndTheBillCanBeSavedAgain(); }
+TEST_F(BillSaveOnPostgres, AFailedSaveStoresNothingAndTheBillCanBeSavedAgain) { AFailedSaveStoresNothingAndTheBillCanBeSavedAgain(); }
+TEST_F(BillSave, ANewReceptionTakesARealIdWithItsLines) { ANewReceptionTakesARealIdWithItsLines(); }
+TEST_F(BillSaveOnPostgres, ANewReceptionTakesARealIdWithItsLines) { ANewReceptionTakesARealIdWithItsLines(); }
+TEST_F(BillSave, PriorCheckoutsBecomeCheckoutsAllOrNothing) { PriorCheckoutsBecomeCheckoutsAllOrNothing(); }
+TEST_F(BillSaveOnPostgres, PriorCheckoutsBecomeCheckoutsAllOrNothing) { PriorCheckoutsBecomeCheckoutsAllOrNothing(); }
+TEST_F(BillSave, RoomTakesAndReservationStates) { RoomTakesAndReservationStates(); }
+TEST_F(BillSaveOnPostgres, RoomTakesAndReservationStates) { RoomTakesAndReservationStates(); }
+TEST_F(BillSave, ARoomGoesOnTheCleaningListOnce) { ARoomGoesOnTheCleaningListOnce(); }
+TEST_F(BillSaveOnPostgres, ARoomGoesOnTheCleaningListOnce) { ARoomGoesOnTheCleaningListOnce(); }
 
 }  // namespace
 
