@@ -1,6 +1,7 @@
 // Dispatch against the in-process server: two technicians dispatched to a
 // room in one save, entered on their lines, one of them changed on the
-// running service; the bill, lines, statistics and queue as stored.
+// running service; the bill, lines, statistics and queue as stored, the main
+// roads on SQLite and on PostgreSQL.
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -157,6 +158,9 @@ class DispatchServerTest : public RotationServerTest {
   void SentTechnicianIsOnAJobUntilHisLineIsOver();
   void SentTechnicianGoesBehindTheLast();
   void PriorityIsForOneJob();
+  void DispatchTwoThenChangeOneOnTheRunningService();
+  void PenaltyKeepsTheReturnedTurnAndASlotCountsNone();
+  void AFailedSaveLeavesNeitherBillNorLines();
 };
 
 // A technician sent to a room is on a job from the save on, started or
@@ -283,7 +287,7 @@ TEST_F(DispatchServerPgTest, ASentTechnicianIsOnAJobUntilHisLineIsOver) { SentTe
 TEST_F(DispatchServerPgTest, ASentTechnicianGoesBehindTheLast) { SentTechnicianGoesBehindTheLast(); }
 TEST_F(DispatchServerPgTest, APriorityIsForOneJob) { PriorityIsForOneJob(); }
 
-TEST_F(DispatchServerTest, DispatchTwoThenChangeOneOnTheRunningService) {
+void DispatchServerTest::DispatchTwoThenChangeOneOnTheRunningService() {
   ReadBoard();
   // 01 typed, one man from the head of the queue.
   TDispatchSelection selection(Sources());
@@ -370,7 +374,7 @@ TEST_F(DispatchServerTest, DispatchTwoThenChangeOneOnTheRunningService) {
   EXPECT_EQ(Answers.Last().text, QStringLiteral(u"技师【02】未上钟，请您输入正确退钟技师！"));
 }
 
-TEST_F(DispatchServerTest, PenaltyKeepsTheReturnedTurnAndASlotCountsNone) {
+void DispatchServerTest::PenaltyKeepsTheReturnedTurnAndASlotCountsNone() {
   ReadBoard();
   Selection.Close();
   TDispatchSelection selection(Sources());
@@ -400,7 +404,7 @@ TEST_F(DispatchServerTest, PenaltyKeepsTheReturnedTurnAndASlotCountsNone) {
   EXPECT_EQ(Order(), "A2 A3 A1");
 }
 
-TEST_F(DispatchServerTest, AFailedSaveLeavesNeitherBillNorLines) {
+void DispatchServerTest::AFailedSaveLeavesNeitherBillNorLines() {
   // The tag is held by an open bill: the new bill is refused, and its lines
   // with it, in the one save.
   Sql("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_HANDBRANDID, F_DATETIME) VALUES ('R0', '001', 'HB1', '2024-05-10 19:00:00.000')");
@@ -418,6 +422,13 @@ TEST_F(DispatchServerTest, AFailedSaveLeavesNeitherBillNorLines) {
   EXPECT_EQ(Column("SELECT COUNT(*) FROM T_WORKERQUEUESTATISTICS"), "0");
   EXPECT_TRUE(Messages.empty());
 }
+
+TEST_F(DispatchServerTest, DispatchTwoThenChangeOneOnTheRunningService) { DispatchTwoThenChangeOneOnTheRunningService(); }
+TEST_F(DispatchServerPgTest, DispatchTwoThenChangeOneOnTheRunningService) { DispatchTwoThenChangeOneOnTheRunningService(); }
+TEST_F(DispatchServerTest, PenaltyKeepsTheReturnedTurnAndASlotCountsNone) { PenaltyKeepsTheReturnedTurnAndASlotCountsNone(); }
+TEST_F(DispatchServerPgTest, PenaltyKeepsTheReturnedTurnAndASlotCountsNone) { PenaltyKeepsTheReturnedTurnAndASlotCountsNone(); }
+TEST_F(DispatchServerTest, AFailedSaveLeavesNeitherBillNorLines) { AFailedSaveLeavesNeitherBillNorLines(); }
+TEST_F(DispatchServerPgTest, AFailedSaveLeavesNeitherBillNorLines) { AFailedSaveLeavesNeitherBillNorLines(); }
 
 // A technician of a job title the item pays no commission to would leave
 // a line without him: the dispatch is refused before anything is saved.
