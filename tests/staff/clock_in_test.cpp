@@ -1,7 +1,8 @@
 // The clock-in: its decisions as tables (time windows, roster day, on/off,
 // going out and back, the queue states of both roads), the worker found by
 // card or typed number, and the clock-in on the in-process server: rows,
-// queue, defers, the refused save and the later event the server holds.
+// queue, defers, the refused save and the later event the server holds (on
+// SQLite and on PostgreSQL).
 #include <gtest/gtest.h>
 
 #include "appserver/program/demo_shop.h"
@@ -322,12 +323,17 @@ class ClockInServerTest : public StaffServerTest {
   }
   static QString QueueState() { return Value("SELECT F_WORKERSTATE FROM T_WORKERQUEUE WHERE F_ID = 'Q1'"); }
   static QString Rows() { return Value("SELECT COUNT(*) FROM T_ATTENDANCE"); }
+  // Walked on SQLite and on PostgreSQL.
+  void ACardFindsItsWorkerAndANumberOnlyWhenTyped();
+  void RosterModeDefersTheNextDayAfterOvertime();
+  void ARefusedSaveOrAnOlderSwipeLeavesTheQueue();
   TShopWorkerQueueParameter FSaved;
 };
+using ClockInOnPostgres = ShopServerOnPostgres<ClockInServerTest>;
 
 // A card finds its worker; a number only when typed (right 68); the id
 // checked is the archives id.
-TEST_F(ClockInServerTest, ACardFindsItsWorkerAndANumberOnlyWhenTyped) {
+void ClockInServerTest::ACardFindsItsWorkerAndANumberOnlyWhenTyped() {
   TClockIn c;
   c.LoadBaseLists();
   c.ChosenShiftID = u"S1"_s;
@@ -358,7 +364,7 @@ TEST_F(ClockInServerTest, ACardFindsItsWorkerAndANumberOnlyWhenTyped) {
 
 // Roster mode: the nearest roster day over a month end, a late off swipe
 // suspends and defers tomorrow, and the defer moves tomorrow's due time.
-TEST_F(ClockInServerTest, RosterModeDefersTheNextDayAfterOvertime) {
+void ClockInServerTest::RosterModeDefersTheNextDayAfterOvertime() {
   TShopWorkerQueueParameter p = ShopParameterCopy();
   p.AttendanceMode = true;
   ReplaceShopParameter(std::move(p));
@@ -399,7 +405,7 @@ TEST_F(ClockInServerTest, RosterModeDefersTheNextDayAfterOvertime) {
 
 // A refused save leaves the queue as it was; a swipe older than an event
 // the server holds saves the row only.
-TEST_F(ClockInServerTest, ARefusedSaveOrAnOlderSwipeLeavesTheQueue) {
+void ClockInServerTest::ARefusedSaveOrAnOlderSwipeLeavesTheQueue() {
   TClockIn c;
   c.LoadBaseLists();
   c.ChosenShiftID = u"S1"_s;
@@ -427,6 +433,13 @@ TEST_F(ClockInServerTest, ARefusedSaveOrAnOlderSwipeLeavesTheQueue) {
             u"下载超时，未更新状态: 上班 钟态:待钟"_s);
   EXPECT_EQ(QueueState(), u"3"_s);
 }
+
+TEST_F(ClockInServerTest, ACardFindsItsWorkerAndANumberOnlyWhenTyped) { ACardFindsItsWorkerAndANumberOnlyWhenTyped(); }
+TEST_F(ClockInOnPostgres, ACardFindsItsWorkerAndANumberOnlyWhenTyped) { ACardFindsItsWorkerAndANumberOnlyWhenTyped(); }
+TEST_F(ClockInServerTest, RosterModeDefersTheNextDayAfterOvertime) { RosterModeDefersTheNextDayAfterOvertime(); }
+TEST_F(ClockInOnPostgres, RosterModeDefersTheNextDayAfterOvertime) { RosterModeDefersTheNextDayAfterOvertime(); }
+TEST_F(ClockInServerTest, ARefusedSaveOrAnOlderSwipeLeavesTheQueue) { ARefusedSaveOrAnOlderSwipeLeavesTheQueue(); }
+TEST_F(ClockInOnPostgres, ARefusedSaveOrAnOlderSwipeLeavesTheQueue) { ARefusedSaveOrAnOlderSwipeLeavesTheQueue(); }
 
 // The programmatic entry: short messages and the summary.
 TEST_F(ClockInServerTest, UpdateExByWorkerIdAnswersTheSummary) {
