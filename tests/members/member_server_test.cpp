@@ -1,7 +1,8 @@
 // The member rules over the in-process server: the editor's save with its
 // logs in one transaction and the record-changed refusal, the card state
 // changes, the renumbering with the rows that follow, pages and totals,
-// the typed search, visits, photos and the card stock.
+// the typed search, visits, photos and the card stock; the saves and the
+// renumbering on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include "appserver/packet_service.h"
@@ -17,7 +18,14 @@
 
 namespace {
 
-class MemberServer : public MembersTest {};
+class MemberServer : public MembersTest {
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void SaveWritesMemberAndLogsTogetherAndRefusesAChangedRecord();
+  void StateChangesClearTheInnerIdLogAndFollowThePrefix();
+  void RenumberingMovesEveryRowAndRefusesATakenNumber();
+};
+using MemberServerOnPostgresTest = MemberServerOnPostgres<MemberServer>;
 
 // A state-log delta of one row.
 Variant StateLog(int aAutoID, const QString& aClientID, const QString& aContent) {
@@ -36,7 +44,7 @@ Variant StateLog(int aAutoID, const QString& aClientID, const QString& aContent)
   return log.Delta();
 }
 
-TEST_F(MemberServer, SaveWritesMemberAndLogsTogetherAndRefusesAChangedRecord) {
+void MemberServer::SaveWritesMemberAndLogsTogetherAndRefusesAChangedRecord() {
   AddMember(Q("MT001"), Q("张三"));
   TClientDataSet first, second;
   first.SetData(TClientRuleClient().GetByID(Q("MT001")));
@@ -89,7 +97,7 @@ TEST_F(MemberServer, SaveRefusesAnInnerCardIdAnotherMemberHolds) {
   EXPECT_TRUE(holder.isEmpty());
 }
 
-TEST_F(MemberServer, StateChangesClearTheInnerIdLogAndFollowThePrefix) {
+void MemberServer::StateChangesClearTheInnerIdLogAndFollowThePrefix() {
   AddMember(Q("MT123"), Q("王五"));
   Sql(Q("UPDATE T_CLIENT SET F_INTERNALCARDID = 'IC-5' WHERE F_ID = 'MT123';"
         "INSERT INTO T_RECEIVE (F_ID, F_CLIENTID) VALUES ('MT-R1', 'MT123');"));
@@ -117,7 +125,7 @@ TEST_F(MemberServer, StateChangesClearTheInnerIdLogAndFollowThePrefix) {
   EXPECT_FALSE(message.isEmpty());
 }
 
-TEST_F(MemberServer, RenumberingMovesEveryRowAndRefusesATakenNumber) {
+void MemberServer::RenumberingMovesEveryRowAndRefusesATakenNumber() {
   AddMember(Q("MT001"), Q("张三"), Q("正常"), Q("88"));
   AddMember(Q("MT002"), Q("李四"));
   AddMember(Q("MT003"), Q("王五"), Q("正常"), Q("20"));
@@ -158,6 +166,13 @@ TEST_F(MemberServer, RenumberingMovesEveryRowAndRefusesATakenNumber) {
   ASSERT_TRUE(rule.UpdateIDByTable(Variant::Null(), Q("T_Client"), Q("F_ID"), Q("MT003"), Q("MT008"), 1, message));
   EXPECT_FALSE(checks("MT008", "20"));
 }
+
+TEST_F(MemberServer, SaveWritesMemberAndLogsTogetherAndRefusesAChangedRecord) { SaveWritesMemberAndLogsTogetherAndRefusesAChangedRecord(); }
+TEST_F(MemberServerOnPostgresTest, SaveWritesMemberAndLogsTogetherAndRefusesAChangedRecord) { SaveWritesMemberAndLogsTogetherAndRefusesAChangedRecord(); }
+TEST_F(MemberServer, StateChangesClearTheInnerIdLogAndFollowThePrefix) { StateChangesClearTheInnerIdLogAndFollowThePrefix(); }
+TEST_F(MemberServerOnPostgresTest, StateChangesClearTheInnerIdLogAndFollowThePrefix) { StateChangesClearTheInnerIdLogAndFollowThePrefix(); }
+TEST_F(MemberServer, RenumberingMovesEveryRowAndRefusesATakenNumber) { RenumberingMovesEveryRowAndRefusesATakenNumber(); }
+TEST_F(MemberServerOnPostgresTest, RenumberingMovesEveryRowAndRefusesATakenNumber) { RenumberingMovesEveryRowAndRefusesATakenNumber(); }
 
 TEST_F(MemberServer, PagesInCardOrderWithTotalsAndTheTypedSearchBindsItsText) {
   for (int i = 1; i <= 7; ++i)
