@@ -42,7 +42,7 @@ class TAdminTest : public TRoutineServerTest {
     QSqlQuery q = FFixture->Server().Database().Prepare(QStringLiteral(
         "INSERT INTO T_USER (F_ID, F_USERNAME, F_PASSWORD, F_POPEDOMVALUE, F_AccreditValue, F_USEFULSTATE, "
         "F_ROLENAME, F_SHOPID, F_CHECKOUTREBATEMAX) VALUES (?, ?, ?, ?, ?, ?, ?, '001', 100)"));
-    q.addBindValue(QStringLiteral("T%1").arg(++FUserCount));
+    q.addBindValue(QStringLiteral("T%1").arg(++FUserCount, 5, 10, QLatin1Char(u'0')));  // in the order added
     q.addBindValue(aName);
     q.addBindValue(aPassword.isEmpty() ? QStringLiteral("role") : Hash(aPassword));
     q.addBindValue(aOwn.isEmpty() ? QString() : StoredRights(aOwn, aName));

@@ -61,7 +61,12 @@ class OperatorsTest : public TAdminTest {
   static QString PlainOwn(const QString& aName) { return PlainRights(Stored("F_POPEDOMVALUE", aName), aName); }
   static QString PlainGrant(const QString& aName) { return PlainRights(Stored("F_AccreditValue", aName), aName); }
   TDialogAnswerer FAnswerer;
+  // Walked on SQLite and on PostgreSQL.
+  void LoginAnswersThePlainRightsOfTheOperatorOrItsRoleAndRefusesRoles();
+  void RightsEditsBatchEditsAndCopyToGrantAreSavedEncipheredWithTheirLogRow();
+  void AddingCopyingAndResettingKeepEveryPasswordOnTheServer();
 };
+using OperatorsTestOnPostgres = AdminOnPostgres<OperatorsTest>;
 
 TEST_F(OperatorsTest, TheSeedNamesEveryPositionOnceUnderHeadingsAndMarksTheLendableOnes) {
   TClientDataSet rights;
@@ -95,7 +100,7 @@ TEST_F(OperatorsTest, TheSeedNamesEveryPositionOnceUnderHeadingsAndMarksTheLenda
   EXPECT_EQ(staffType1, (QSet<int>{5, 6, 7, 8}));
 }
 
-TEST_F(OperatorsTest, LoginAnswersThePlainRightsOfTheOperatorOrItsRoleAndRefusesRoles) {
+void OperatorsTest::LoginAnswersThePlainRightsOfTheOperatorOrItsRoleAndRefusesRoles() {
   EXPECT_EQ(Login(QStringLiteral("admin"), QStringLiteral("admin-pw")).popedom, Rights({12, 35}));
   EXPECT_EQ(Login(QStringLiteral("roleuser"), QStringLiteral("role-pw")).popedom, Rights({3, 35}));
   EXPECT_FALSE(Login(QStringLiteral("前台角色"), QStringLiteral("role")).ok);
@@ -156,7 +161,7 @@ TEST_F(OperatorsTest, TheWindowBuildsItsPanelFromTheRightsTableAndLocksRoleUsers
   SaveScreenshot(w.get(), QStringLiteral("user_form"));
 }
 
-TEST_F(OperatorsTest, RightsEditsBatchEditsAndCopyToGrantAreSavedEncipheredWithTheirLogRow) {
+void OperatorsTest::RightsEditsBatchEditsAndCopyToGrantAreSavedEncipheredWithTheirLogRow() {
   AddUser(QStringLiteral("clerk"), QStringLiteral("clerk-pw"), Rights({3, 7}), QString());
   auto w = Window();
   ASSERT_TRUE(w->ShowUser(QStringLiteral("admin")));
@@ -182,7 +187,7 @@ TEST_F(OperatorsTest, RightsEditsBatchEditsAndCopyToGrantAreSavedEncipheredWithT
   EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"您未进行任何数据修改!"));
 }
 
-TEST_F(OperatorsTest, AddingCopyingAndResettingKeepEveryPasswordOnTheServer) {
+void OperatorsTest::AddingCopyingAndResettingKeepEveryPasswordOnTheServer() {
   auto w = Window();
   ASSERT_TRUE(w->ShowUser(QStringLiteral("admin")));
   // The companion's checks, in order, then a good one.
@@ -241,6 +246,13 @@ TEST_F(OperatorsTest, AddingCopyingAndResettingKeepEveryPasswordOnTheServer) {
   w->ResetPassword();
   EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"可能该用户原来密码就是305172,请检查!"));
 }
+
+TEST_F(OperatorsTest, LoginAnswersThePlainRightsOfTheOperatorOrItsRoleAndRefusesRoles) { LoginAnswersThePlainRightsOfTheOperatorOrItsRoleAndRefusesRoles(); }
+TEST_F(OperatorsTestOnPostgres, LoginAnswersThePlainRightsOfTheOperatorOrItsRoleAndRefusesRoles) { LoginAnswersThePlainRightsOfTheOperatorOrItsRoleAndRefusesRoles(); }
+TEST_F(OperatorsTest, RightsEditsBatchEditsAndCopyToGrantAreSavedEncipheredWithTheirLogRow) { RightsEditsBatchEditsAndCopyToGrantAreSavedEncipheredWithTheirLogRow(); }
+TEST_F(OperatorsTestOnPostgres, RightsEditsBatchEditsAndCopyToGrantAreSavedEncipheredWithTheirLogRow) { RightsEditsBatchEditsAndCopyToGrantAreSavedEncipheredWithTheirLogRow(); }
+TEST_F(OperatorsTest, AddingCopyingAndResettingKeepEveryPasswordOnTheServer) { AddingCopyingAndResettingKeepEveryPasswordOnTheServer(); }
+TEST_F(OperatorsTestOnPostgres, AddingCopyingAndResettingKeepEveryPasswordOnTheServer) { AddingCopyingAndResettingKeepEveryPasswordOnTheServer(); }
 
 TEST_F(OperatorsTest, ARenameKeepsTheRightsReadableAndRoleUsersFollowTheirRole) {
   auto w = Window();

@@ -43,10 +43,13 @@ class TempAccreditTest : public TAdminTest {
     TAdminTest::TearDown();
   }
   static QString LogRows() {
-    return One(QStringLiteral(
-        "SELECT group_concat(F_USERID || '/' || COALESCE(F_USERNAME, '-') || '/' || COALESCE(F_WORKERID, '-') || '/' || "
+    QSqlQuery q = FFixture->Server().Database().Exec(QStringLiteral(
+        "SELECT F_USERID || '/' || COALESCE(F_USERNAME, '-') || '/' || COALESCE(F_WORKERID, '-') || '/' || "
         "F_POPEDOMNAME || '/' || COALESCE(F_FORM, '-') || '/' || COALESCE(F_SUMMARY, '-') || '/' || "
-        "COALESCE(F_REMARK, '-') || '/' || F_ACCREDITTYPE || '/' || COALESCE(F_SHOPID, '-'), ';') FROM T_TEMPACCREDIT"));
+        "COALESCE(F_REMARK, '-') || '/' || F_ACCREDITTYPE || '/' || COALESCE(F_SHOPID, '-') FROM T_TEMPACCREDIT"), {});
+    QStringList rows;
+    while (q.next()) rows << q.value(0).toString();
+    return rows.join(u';');
   }
   static std::unique_ptr<TTempLoginForm> Form(int aPopedom = 35) {
     auto f = std::make_unique<TTempLoginForm>();
@@ -56,9 +59,14 @@ class TempAccreditTest : public TAdminTest {
     return f;
   }
   TDialogAnswerer FAnswerer;
+  // Walked on SQLite and on PostgreSQL.
+  void EveryRefusalOfThePasswordWayHasItsTextAndLogsNothing();
+  void AnApprovalIsCheckedAndLoggedByTheServerThroughTheSlot();
+  void AGrantTakenAwayOnOneWorkstationRefusesTheNextApprovalOnAnother();
 };
+using TempAccreditTestOnPostgres = AdminOnPostgres<TempAccreditTest>;
 
-TEST_F(TempAccreditTest, EveryRefusalOfThePasswordWayHasItsTextAndLogsNothing) {
+void TempAccreditTest::EveryRefusalOfThePasswordWayHasItsTextAndLogsNothing() {
   auto form = Form();
   EXPECT_EQ(form->lblTitle->text(), QStringLiteral(u"获取权限<删除消费>"));
   const struct {
@@ -86,7 +94,7 @@ TEST_F(TempAccreditTest, EveryRefusalOfThePasswordWayHasItsTextAndLogsNothing) {
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_TEMPACCREDIT")), QStringLiteral("0"));
 }
 
-TEST_F(TempAccreditTest, AnApprovalIsCheckedAndLoggedByTheServerThroughTheSlot) {
+void TempAccreditTest::AnApprovalIsCheckedAndLoggedByTheServerThroughTheSlot() {
   ModuleRegistry().Empty<TTempAccreditService>();
   FillAdminApprovals(ModuleRegistry());
   SetTempLoginUserName(QString());
@@ -119,7 +127,7 @@ TEST_F(TempAccreditTest, AnApprovalIsCheckedAndLoggedByTheServerThroughTheSlot) 
   ModuleRegistry().Empty<TTempAccreditService>();
 }
 
-TEST_F(TempAccreditTest, AGrantTakenAwayOnOneWorkstationRefusesTheNextApprovalOnAnother) {
+void TempAccreditTest::AGrantTakenAwayOnOneWorkstationRefusesTheNextApprovalOnAnother() {
   auto form = Form();
   form->edtUserName->setText(QStringLiteral("boss"));
   form->edtPassword->setText(QStringLiteral("boss-pw"));
@@ -144,6 +152,13 @@ TEST_F(TempAccreditTest, AGrantTakenAwayOnOneWorkstationRefusesTheNextApprovalOn
   EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"用户名没有此权限,请重新输入!"));
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_TEMPACCREDIT")), QStringLiteral("1"));
 }
+
+TEST_F(TempAccreditTest, EveryRefusalOfThePasswordWayHasItsTextAndLogsNothing) { EveryRefusalOfThePasswordWayHasItsTextAndLogsNothing(); }
+TEST_F(TempAccreditTestOnPostgres, EveryRefusalOfThePasswordWayHasItsTextAndLogsNothing) { EveryRefusalOfThePasswordWayHasItsTextAndLogsNothing(); }
+TEST_F(TempAccreditTest, AnApprovalIsCheckedAndLoggedByTheServerThroughTheSlot) { AnApprovalIsCheckedAndLoggedByTheServerThroughTheSlot(); }
+TEST_F(TempAccreditTestOnPostgres, AnApprovalIsCheckedAndLoggedByTheServerThroughTheSlot) { AnApprovalIsCheckedAndLoggedByTheServerThroughTheSlot(); }
+TEST_F(TempAccreditTest, AGrantTakenAwayOnOneWorkstationRefusesTheNextApprovalOnAnother) { AGrantTakenAwayOnOneWorkstationRefusesTheNextApprovalOnAnother(); }
+TEST_F(TempAccreditTestOnPostgres, AGrantTakenAwayOnOneWorkstationRefusesTheNextApprovalOnAnother) { AGrantTakenAwayOnOneWorkstationRefusesTheNextApprovalOnAnother(); }
 
 TEST_F(TempAccreditTest, TheFingerprintWayNeedsAnEnrolledApprovalPrintAndNoPassword) {
   Sql(QStringLiteral("INSERT INTO T_FINGERPLATE (F_ID, F_TYPE, F_IDENTITYID, F_FINGERPRINT, F_SHOPID) VALUES "
