@@ -8,6 +8,7 @@
 #include "online/wexo_log.h"
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
+#include "platform/dbx_error.h"
 #include "platform/field.h"
 #include "proxies/members/auto_id_rule_client.h"
 #include "proxies/members/client_rule_client.h"
@@ -30,6 +31,16 @@ inline QString Q(const char16_t* s) { return QString::fromUtf16(s); }
 bool SaveFailed(int aErrorCount) { return aErrorCount > 0 || aErrorCount == -1; }
 
 Variant DeltaOrNull(const TClientDataSet& aData) { return aData.ChangeCount() > 0 ? aData.Delta() : Variant::Null(); }
+
+bool PurchaseStored(int aAutoID) {
+  try {
+    TClientDataSet stored;
+    stored.SetData(TSupplementAmountRuleClient().GetByAutoID(aAutoID));
+    return stored.RecordCount() > 0;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
 
 // The fields a record must hold before it is posted, with their captions
 // for the dataset's refusal.
@@ -274,7 +285,13 @@ bool TPurchaseEditor::Save() {
   }
   int errors = 0;
   QString message;
-  TSupplementAmountRuleClient().Save(d.Delta(), DeltaOrNull(counts), errors, message);
+  try {
+    TSupplementAmountRuleClient().Save(d.Delta(), DeltaOrNull(counts), errors, message);
+  } catch (const TDBXNetworkError&) {
+    // The link went before the answer came: a purchase the server holds
+    // under its number goes on as stored.
+    if (!PurchaseStored(d.FieldByName(QStringLiteral("F_AUTOID"))->AsInteger())) throw;
+  }
   if (SaveFailed(errors)) {
     AppInfo(Q(SaveErrorText) + message);
     return false;
