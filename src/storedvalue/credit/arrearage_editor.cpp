@@ -9,6 +9,7 @@
 #include "online/quorna_client.h"
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
+#include "platform/dbx_error.h"
 #include "platform/field.h"
 #include "proxies/members/arrearage_rule_client.h"
 #include "proxies/members/client_rule_client.h"
@@ -23,6 +24,18 @@ QString CloudDeleted(const std::optional<TJsonValue>& aReply) {
   if (!aReply) return QStringLiteral(u"删除失败");
   TQuornaBase::HandleQuornaMessage(&*aReply);
   return QString();
+}
+
+// After a lost answer: whether the server holds the record aID; false when
+// it cannot be asked either.
+bool StoredOnServer(const QString& aID) {
+  try {
+    TClientDataSet stored;
+    stored.SetData(TArrearageRuleClient().GetByAutoID(aID));
+    return stored.RecordCount() > 0;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 }  // namespace
 
@@ -146,7 +159,14 @@ QString TArrearageEditor::Save() {
       {{QStringLiteral("T_OLDARREARAGE"), cdsOldArrearage.get()}, {QStringLiteral("T_CLIENT"), c}, {QStringLiteral("T_ARREARAGE"), a}});
   int errors = 0;
   QString message;
-  TArrearageRuleClient().Save(packet, errors, message);
+  try {
+    TArrearageRuleClient().Save(packet, errors, message);
+  } catch (const TDBXNetworkError& e) {
+    // The link went before the answer came: the record under its number
+    // on the server says whether it is stored.
+    errors = StoredOnServer(Text(a, "F_ID")) ? 0 : -1;
+    if (errors != 0) message = QString::fromUtf8(e.what());
+  }
   if (errors > 0 || errors == -1) {
     // The rows as before the save, for another try.
     c->CancelUpdates();
