@@ -9,6 +9,7 @@
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
 #include "platform/dbx_error.h"
+#include "serverlink/lost_answer.h"
 #include "platform/field.h"
 #include "proxies/members/auto_id_rule_client.h"
 #include "proxies/members/client_rule_client.h"
@@ -31,16 +32,6 @@ inline QString Q(const char16_t* s) { return QString::fromUtf16(s); }
 bool SaveFailed(int aErrorCount) { return aErrorCount > 0 || aErrorCount == -1; }
 
 Variant DeltaOrNull(const TClientDataSet& aData) { return aData.ChangeCount() > 0 ? aData.Delta() : Variant::Null(); }
-
-bool PurchaseStored(int aAutoID) {
-  try {
-    TClientDataSet stored;
-    stored.SetData(TSupplementAmountRuleClient().GetByAutoID(aAutoID));
-    return stored.RecordCount() > 0;
-  } catch (const std::exception&) {
-    return false;
-  }
-}
 
 // The fields a record must hold before it is posted, with their captions
 // for the dataset's refusal.
@@ -290,7 +281,8 @@ bool TPurchaseEditor::Save() {
   } catch (const TDBXNetworkError&) {
     // The link went before the answer came: a purchase the server holds
     // under its number goes on as stored.
-    if (!PurchaseStored(d.FieldByName(QStringLiteral("F_AUTOID"))->AsInteger())) throw;
+    const int number = d.FieldByName(QStringLiteral("F_AUTOID"))->AsInteger();
+    if (!LostAnswer::Stored([&] { return TSupplementAmountRuleClient().GetByAutoID(number); })) throw;
   }
   if (SaveFailed(errors)) {
     AppInfo(Q(SaveErrorText) + message);

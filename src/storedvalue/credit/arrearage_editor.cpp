@@ -10,6 +10,7 @@
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
 #include "platform/dbx_error.h"
+#include "serverlink/lost_answer.h"
 #include "platform/field.h"
 #include "proxies/members/arrearage_rule_client.h"
 #include "proxies/members/client_rule_client.h"
@@ -24,18 +25,6 @@ QString CloudDeleted(const std::optional<TJsonValue>& aReply) {
   if (!aReply) return QStringLiteral(u"删除失败");
   TQuornaBase::HandleQuornaMessage(&*aReply);
   return QString();
-}
-
-// After a lost answer: whether the server holds the record aID; false when
-// it cannot be asked either.
-bool StoredOnServer(const QString& aID) {
-  try {
-    TClientDataSet stored;
-    stored.SetData(TArrearageRuleClient().GetByAutoID(aID));
-    return stored.RecordCount() > 0;
-  } catch (const std::exception&) {
-    return false;
-  }
 }
 }  // namespace
 
@@ -164,7 +153,7 @@ QString TArrearageEditor::Save() {
   } catch (const TDBXNetworkError& e) {
     // The link went before the answer came: the record under its number
     // on the server says whether it is stored.
-    errors = StoredOnServer(Text(a, "F_ID")) ? 0 : -1;
+    errors = LostAnswer::Stored([&] { return TArrearageRuleClient().GetByAutoID(Text(a, "F_ID")); }) ? 0 : -1;
     if (errors != 0) message = QString::fromUtf8(e.what());
   }
   if (errors > 0 || errors == -1) {

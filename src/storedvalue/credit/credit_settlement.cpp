@@ -12,6 +12,7 @@
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
 #include "platform/dbx_error.h"
+#include "serverlink/lost_answer.h"
 #include "platform/field.h"
 #include "cards/card_content.h"
 #include "cards/icard_logic.h"
@@ -208,40 +209,17 @@ void TCreditSettlement::ShowCurrentLines() {
 
 namespace {
 
-// After a lost answer: whether the server holds the credit settled by
-// aPayType; false when it cannot be asked either.
-bool SettledOnServer(const QString& aCreditID, const QString& aPayType) {
-  try {
-    TClientDataSet credit;
-    credit.SetData(TCreditRuleClient().GetByID(aCreditID));
-    return Row(&credit) && !Text(&credit, "F_CLEARCREDITDATE").isEmpty() && Text(&credit, "F_TYPE") == aPayType;
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
 // A credit stamped settled by aPayType on the server; after a lost answer
 // a credit the server holds so settled counts as stamped.
 bool StampOnServer(const QString& aID, const QString& aPayType, const QString& aCard, Currency aMoney) {
   try {
     return TCreditRuleClient().UpdateClearCreditDate(aID, aPayType, aCard, aMoney);
   } catch (const TDBXNetworkError&) {
-    if (!SettledOnServer(aID, aPayType)) throw;
+    const auto settled = [&](TClientDataSet& aCredit) {
+      return !Text(&aCredit, "F_CLEARCREDITDATE").isEmpty() && Text(&aCredit, "F_TYPE") == aPayType;
+    };
+    if (!LostAnswer::Stored([&] { return TCreditRuleClient().GetByID(aID); }, settled)) throw;
     return true;
-  }
-}
-
-// After a lost answer: whether the server holds the member's balance row
-// of the settlement, which its save books with it.
-bool BalanceRowOnServer(const QString& aMember, const TMoneyLog& aLog) {
-  try {
-    const TClientDataSet* row = aLog.ClientDataSet();
-    const double at = row->FieldByName(QStringLiteral("F_DATETIME"))->AsDateTime().value();
-    TClientDataSet rows;
-    rows.SetData(TMoneyLogRuleClient().GetLogByDateTimeWithMemberID(TDateTime(at - 1), TDateTime(at + 1), aMember));
-    return rows.Active() && rows.Locate(QStringLiteral("F_ID"), Variant(Text(row, "F_ID")));
-  } catch (const std::exception&) {
-    return false;
   }
 }
 
@@ -373,7 +351,11 @@ bool SettleRowFromStoredValue(const TClientDataSet* aCredits, TClientDataSet* aC
     } catch (const TDBXNetworkError&) {
       // The link went before the answer came: the settlement's balance row
       // on the server says it is stored, and the card and receipt follow.
-      if (!BalanceRowOnServer(card, log)) throw;
+      const double at = log.ClientDataSet()->FieldByName(QStringLiteral("F_DATETIME"))->AsDateTime().value();
+      if (!LostAnswer::Stored(
+              [&] { return TMoneyLogRuleClient().GetLogByDateTimeWithMemberID(TDateTime(at - 1), TDateTime(at + 1), card); },
+              "F_ID", Text(log.ClientDataSet(), "F_ID")))
+        throw;
     }
   }
   if (errors != 0) {

@@ -9,13 +9,13 @@
 #include "foundation/shared/common_routines.h"
 #include "platform/client_data_set.h"
 #include "platform/dbx_error.h"
+#include "serverlink/lost_answer.h"
 #include "proxies/members/expense_card_money_change_rule_client.h"
 #include "proxies/members/expense_card_rule_client.h"
 #include "storedvalue/expensecards/expense_card_texts.h"
 
 using namespace cardfields;
 using expensecards::S;
-using expensecards::StoredOnServer;
 
 namespace {
 
@@ -176,12 +176,12 @@ bool TExpenseCardMoneyChangeEditor::Save() {
     // The link went before the answer came: the transfers of the record's
     // day say whether it is stored.
     const QDate day = at.toQDate();
-    errors = StoredOnServer(
+    errors = LostAnswer::Stored(
                  [&] {
                    return TExpenseCardMoneyChangeRuleClient().GetBetweenDate(
                        day.toString(Qt::ISODate), day.addDays(1).toString(Qt::ISODate), CurrentShopID);
                  },
-                 id)
+                 "F_ID", id)
                  ? 0
                  : -1;
     if (errors != 0) message = QString::fromUtf8(e.what());
