@@ -84,6 +84,15 @@ class TimedCardTest : public MembersTest {
             .arg(next));
     return next;
   }
+  // A new purchase of 2 uses of the item for the member.
+  static bool StartPurchase(::TimedCards::TPurchaseEditor& aBuy) {
+    aBuy.SetAutoID(-1);
+    TClientDataSet& p = aBuy.Purchase();
+    p.FieldByName(Q("F_MEMBERID"))->SetAsString(Q("MT01"));
+    p.FieldByName(Q("F_GOODSID"))->SetAsString(Q("MTG1"));
+    p.FieldByName(Q("F_AMOUNT"))->SetAsInteger(2);
+    return aBuy.FindMember(Q("MT01"));
+  }
   QString FRights;
 };
 
@@ -154,12 +163,7 @@ TEST_F(TimedCardTest, RetryAfterRefusalCountsOnce) {
   TDialogAnswerer answers;
   {
     ::TimedCards::TPurchaseEditor buy;
-    buy.SetAutoID(-1);
-    TClientDataSet& p = buy.Purchase();
-    p.FieldByName(Q("F_MEMBERID"))->SetAsString(Q("MT01"));
-    p.FieldByName(Q("F_GOODSID"))->SetAsString(Q("MTG1"));
-    p.FieldByName(Q("F_AMOUNT"))->SetAsInteger(2);
-    ASSERT_TRUE(buy.FindMember(Q("MT01")));
+    ASSERT_TRUE(StartPurchase(buy));
     const int blocked = BlockNextNumber("T_SUPPLEMENTAMOUNT", 5);
     answers.Answer(ID::OK);
     EXPECT_FALSE(buy.Save());
@@ -194,12 +198,7 @@ TEST_F(TimedCardTest, ALostAnswerIsTakenAsThePurchaseBooked) {
   TAnswerDropper relay(FFixture->Server().Port(), "TSupplementAmountRule\",\"method\":\"Save\"");
   TWorkstationThrough through(relay, FFixture->Folder(), FFixture->Server());
   ::TimedCards::TPurchaseEditor buy;
-  buy.SetAutoID(-1);
-  TClientDataSet& p = buy.Purchase();
-  p.FieldByName(Q("F_MEMBERID"))->SetAsString(Q("MT01"));
-  p.FieldByName(Q("F_GOODSID"))->SetAsString(Q("MTG1"));
-  p.FieldByName(Q("F_AMOUNT"))->SetAsInteger(2);
-  ASSERT_TRUE(buy.FindMember(Q("MT01")));
+  ASSERT_TRUE(StartPurchase(buy));
   relay.Arm();
   bool saved = false;
   try {
