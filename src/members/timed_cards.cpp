@@ -8,6 +8,8 @@
 #include "online/wexo_log.h"
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
+#include "platform/dbx_error.h"
+#include "serverlink/lost_answer.h"
 #include "platform/field.h"
 #include "proxies/members/auto_id_rule_client.h"
 #include "proxies/members/client_rule_client.h"
@@ -274,7 +276,14 @@ bool TPurchaseEditor::Save() {
   }
   int errors = 0;
   QString message;
-  TSupplementAmountRuleClient().Save(d.Delta(), DeltaOrNull(counts), errors, message);
+  try {
+    TSupplementAmountRuleClient().Save(d.Delta(), DeltaOrNull(counts), errors, message);
+  } catch (const TDBXNetworkError&) {
+    // The link went before the answer came: a purchase the server holds
+    // under its number goes on as stored.
+    const int number = d.FieldByName(QStringLiteral("F_AUTOID"))->AsInteger();
+    if (!LostAnswer::Stored([&] { return TSupplementAmountRuleClient().GetByAutoID(number); })) throw;
+  }
   if (SaveFailed(errors)) {
     AppInfo(Q(SaveErrorText) + message);
     return false;

@@ -24,11 +24,13 @@
 #include "members/forms/timed_card_forms.h"
 #include "members/timed_cards.h"
 #include "platform/date_time.h"
+#include "platform/dbx_error.h"
 #include "platform/field.h"
 #include "proxies/members/auto_id_rule_client.h"
 #include "proxies/members/client_rule_client.h"
 #include "proxies/members/member_cost_rule_client.h"
 #include "tests/members/members_fixture.h"
+#include "tests/support/answer_dropper.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
 
@@ -81,6 +83,15 @@ class TimedCardTest : public MembersTest {
             .arg(Q(aTable))
             .arg(next));
     return next;
+  }
+  // A new purchase of 2 uses of the item for the member.
+  static bool StartPurchase(::TimedCards::TPurchaseEditor& aBuy) {
+    aBuy.SetAutoID(-1);
+    TClientDataSet& p = aBuy.Purchase();
+    p.FieldByName(Q("F_MEMBERID"))->SetAsString(Q("MT01"));
+    p.FieldByName(Q("F_GOODSID"))->SetAsString(Q("MTG1"));
+    p.FieldByName(Q("F_AMOUNT"))->SetAsInteger(2);
+    return aBuy.FindMember(Q("MT01"));
   }
   QString FRights;
 };
@@ -152,12 +163,7 @@ TEST_F(TimedCardTest, RetryAfterRefusalCountsOnce) {
   TDialogAnswerer answers;
   {
     ::TimedCards::TPurchaseEditor buy;
-    buy.SetAutoID(-1);
-    TClientDataSet& p = buy.Purchase();
-    p.FieldByName(Q("F_MEMBERID"))->SetAsString(Q("MT01"));
-    p.FieldByName(Q("F_GOODSID"))->SetAsString(Q("MTG1"));
-    p.FieldByName(Q("F_AMOUNT"))->SetAsInteger(2);
-    ASSERT_TRUE(buy.FindMember(Q("MT01")));
+    ASSERT_TRUE(StartPurchase(buy));
     const int blocked = BlockNextNumber("T_SUPPLEMENTAMOUNT", 5);
     answers.Answer(ID::OK);
     EXPECT_FALSE(buy.Save());
@@ -181,6 +187,31 @@ TEST_F(TimedCardTest, RetryAfterRefusalCountsOnce) {
   }
   ASSERT_EQ(answers.Texts().size(), 2);
   for (const QString& text : answers.Texts()) EXPECT_TRUE(text.startsWith(Q("有错误产生，请检查！"))) << text.toStdString();
+}
+
+// A purchase whose answer the link lost after the server booked it goes on
+// as stored, and a second press neither books it again nor is told a
+// failure.
+TEST_F(TimedCardTest, ALostAnswerIsTakenAsThePurchaseBooked) {
+  Counts(9001, "5");
+  TDialogAnswerer answers;
+  TAnswerDropper relay(FFixture->Server().Port(), "TSupplementAmountRule\",\"method\":\"Save\"");
+  TWorkstationThrough through(relay, FFixture->Folder(), FFixture->Server());
+  ::TimedCards::TPurchaseEditor buy;
+  ASSERT_TRUE(StartPurchase(buy));
+  relay.Arm();
+  bool saved = false;
+  try {
+    saved = buy.Save();
+  } catch (const TDBXError&) {
+  }
+  if (!saved) saved = buy.Save();  // the cashier presses again
+  EXPECT_TRUE(saved);
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+  EXPECT_EQ(Count(), Q("7"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_SUPPLEMENTAMOUNT")), Q("1"));
+  // The window starts the next purchase.
+  EXPECT_EQ(buy.Purchase().State(), dsInsert);
 }
 
 // A stopped card consumes nothing; a consumption whose counts move by

@@ -21,10 +21,12 @@
 
 #include "cards/card_dataset_fields.h"
 #include "online/quorna_base.h"
+#include "platform/dbx_error.h"
 #include "proxies/members/search_condition_rule_client.h"
 #include "tests/storedvalue/storedvalue_fixture.h"
 #include "tests/support/cloud_login.h"
 #include "tests/support/cloud_peer.h"
+#include "tests/support/answer_dropper.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/window_fit.h"
@@ -130,6 +132,33 @@ TEST_F(Arrearage, TwoWorkstationsRepayingOneArrearsBookOnce) {
   EXPECT_TRUE(SaveWith(second, "60").startsWith(Q("有错误产生，请检查！")));
   EXPECT_EQ(One(Q("SELECT F_ARREARAGEMONEY FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 40);
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_ARREARAGE WHERE F_TYPE = '还款'")).toInt(), 1);
+}
+
+// New arrears and a repayment whose answers the link lost after the server
+// stored them: each goes on as stored, and the cashier's second press
+// neither books it again nor is told a failure.
+TEST_F(Arrearage, ALostAnswerIsTakenAsTheRowStored) {
+  AddMember(Q("SV1"), Q("0"));
+  const QString owed = NewArrearage("100");
+  TAnswerDropper relay(FFixture->Server().Port(), "TArrearageRule\",\"method\":\"Save\"");
+  TWorkstationThrough through(relay, FFixture->Folder(), FFixture->Server());
+  for (const QString& back : {QString(), owed}) {
+    SCOPED_TRACE(back.toStdString());
+    TArrearageEditor e;
+    e.Open(back.isEmpty() ? Q("欠款") : Q("还款"), back);
+    if (back.isEmpty()) ASSERT_EQ(e.LoadMember(Q("SV1")), QString());
+    relay.Arm();
+    QString told = Q("lost");
+    try {
+      told = SaveWith(e, "30");
+    } catch (const TDBXError&) {
+    }
+    if (!told.isEmpty()) told = e.Save();  // the cashier presses again
+    EXPECT_EQ(told, QString());
+  }
+  EXPECT_EQ(One(Q("SELECT F_ARREARAGEMONEY FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 100);
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_ARREARAGE")).toInt(), 3);
+  EXPECT_EQ(One(Q("SELECT F_State FROM T_ARREARAGE WHERE F_ID = '%1'").arg(owed)), Q("未还清"));
 }
 
 // A cloud shop's arrears: the member and the lists from the cloud, the new

@@ -40,6 +40,7 @@
 #include "checkout/checkout_rows.h"
 #include "platform/ini_file.h"
 #include "platform/client_data_set.h"
+#include "platform/dbx_error.h"
 #include "proxies/frontdesk/credit_rule_client.h"
 #include "proxies/members/client_rule_client.h"
 #include "reportengine/report.h"
@@ -49,6 +50,7 @@
 #include "tests/storedvalue/storedvalue_fixture.h"
 #include "tests/support/cloud_login.h"
 #include "tests/support/cloud_peer.h"
+#include "tests/support/answer_dropper.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
@@ -134,6 +136,50 @@ TEST_F(Credit, TwoWorkstationsSettlingOneCreditBookOnce) {
   EXPECT_FALSE(second.Settle(Q("银行卡")));
   EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_CREDIT WHERE F_ID = 'SVC1'")), Q("现金"));
   EXPECT_EQ(Member("F_CREDITMONEY").toDouble(), 200);
+}
+
+// A settlement whose answer the link lost after the server stamped it, in
+// cash and from stored value: each goes on as settled (its receipt, the
+// list) and the money moves once; the cashier is told no failure.
+TEST_F(Credit, ALostAnswerIsTakenAsTheSettlementStored) {
+  Sql(Q("UPDATE T_CLIENT SET F_PASSWORD = '%1' WHERE F_ID = 'SV1'").arg(TWexoSystem::ZarnEncry(Q("1234"), SettingsKey())));
+  Sql(Q("DELETE FROM T_MONEYLOG WHERE F_KEYID LIKE 'SVC%'"));
+  QStringList told;
+  TCreditSettlement s({[](const QString&) { return true; }, [&](const QString& t) { told << t; },
+                       [](const QString&, const QString&, QString& oText) {
+                         oText = Q("1234");
+                         return true;
+                       },
+                       nullptr});
+  const struct {
+    const char* method;
+    const char* credit;
+    std::function<bool()> press;
+  } roads[] = {{"UpdateClearCreditDate", "SVC1", [&] { return s.Settle(Q("现金")); }},
+               {"TCreditRule\",\"method\":\"Save\"", "SVC2", [&] { return s.SettleByStoredValue(); }}};
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.credit);
+    TAnswerDropper relay(FFixture->Server().Port(), road.method);
+    TWorkstationThrough through(relay, FFixture->Folder(), FFixture->Server());
+    s.Load(Q("2"), Q("SV1"), QString(), QString(), QString(), false);
+    ASSERT_TRUE(s.cdsVCredit->Locate(Q("F_ID"), Variant(Q(road.credit))));
+    relay.Arm();
+    bool settled = false;
+    try {
+      settled = road.press();
+    } catch (const TDBXError&) {
+    }
+    if (!settled) settled = road.press();  // the cashier presses again
+    EXPECT_TRUE(settled);
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'|').toStdString();
+    // The list shows the credit settled, ready for its receipt.
+    ASSERT_TRUE(s.cdsVCredit->Locate(Q("F_ID"), Variant(Q(road.credit))));
+    EXPECT_FALSE(s.cdsVCredit->FieldByName(Q("F_CLEARCREDITDATE"))->AsString().isEmpty());
+  }
+  EXPECT_EQ(Member("F_CANCOSTMONEY").toDouble(), 400);
+  EXPECT_EQ(Member("F_CREDITMONEY").toDouble(), 100);
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_KEYID LIKE 'SVC%'")).toInt(), 1);
+  Sql(Q("DELETE FROM T_MONEYLOG WHERE F_KEYID LIKE 'SVC%'"));
 }
 
 TEST_F(Credit, CancelRefusalsAndTheStoredValueCancel) {

@@ -13,6 +13,7 @@
 #include "storedvalue/expensecards/expense_card_texts.h"
 #include "storedvalue/expensecards/expense_supplement.h"
 #include "tests/storedvalue/storedvalue_fixture.h"
+#include "tests/support/answer_dropper.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/test_paths.h"
 
@@ -483,6 +484,49 @@ void ExpenseCardServer::SlaveLimits() {
   EXPECT_EQ(TExpenseCardManage::HandTagAnswer(Q("99")), QString());
   manage.RefreshCardList(Q("在用手牌"));
   EXPECT_EQ(manage.cdsHandBrand->RecordCount(), 1);
+}
+
+// A recharge and a transfer whose answers the link lost after the server
+// booked them: each goes on as stored (no error box, its card log row),
+// and the cashier's second press books nothing twice.
+TEST_F(ExpenseCardServer, ALostAnswerIsTakenAsBookedAndASecondPressBooksNothing) {
+  AddCard("A", "可用", "100", "UA");
+  AddCard("B", "可用", "0", "UB");
+  TAnswerDropper recharge(FFixture->Server().Port(), "TExpenseSupplementRule\",\"method\":\"Save\"");
+  {
+    TWorkstationThrough through(recharge, FFixture->Folder(), FFixture->Server());
+    TExpenseSupplementEditor sup;
+    sup.SetType(Q("Supplement"));
+    sup.BeginRecord();
+    sup.edtCardID = Q("IA");
+    ASSERT_TRUE(sup.LoadCard());
+    sup.Amounts.Cash = Amount("50");
+    recharge.Arm();
+    // Told it failed, the cashier presses again.
+    if (!sup.Save()) sup.Save();
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'|').toStdString();
+    EXPECT_EQ(sup.LastRecordID, One(Q("SELECT F_ID FROM T_EXPENSESUPPLEMENT")));
+  }
+  TAnswerDropper transfer(FFixture->Server().Port(), "TExpenseCardMoneyChangeRule\",\"method\":\"Save\"");
+  {
+    TWorkstationThrough through(transfer, FFixture->Folder(), FFixture->Server());
+    TExpenseCardMoneyChangeEditor move;
+    move.Reset();
+    move.edtOutCardID = Q("A");
+    ASSERT_TRUE(move.LoadOutCard());
+    move.edtInCardID = Q("B");
+    ASSERT_TRUE(move.LoadInCard());
+    move.edtMoney = Q("30");
+    transfer.Arm();
+    if (!move.Save()) move.Save();
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'|').toStdString();
+    EXPECT_EQ(move.LastRecordID, One(Q("SELECT F_ID FROM T_EXPENSECARDMONEYCHANGE")));
+  }
+  EXPECT_EQ(Card("A"), Q("可用|UA|120|150"));
+  EXPECT_EQ(Card("B"), Q("可用|UB|30|0"));
+  EXPECT_EQ(Count("T_EXPENSESUPPLEMENT") + Count("T_EXPENSECARDMONEYCHANGE"), Q("11"));
+  EXPECT_EQ(One(Q("SELECT group_concat(F_Content, ',') FROM (SELECT F_Content FROM T_EXPENSECARDLOG ORDER BY F_ID)")),
+            Q("消费卡[A]充值50,消费卡转卡[A 转出前可用金额:150]->[B 转入前可用金额:0],金额:30"));
 }
 
 TEST_F(ExpenseCardServer, SecondWorkstationOnOneCardIsRefused) { SecondWorkstation(); }

@@ -9,6 +9,8 @@
 #include "online/quorna_client.h"
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
+#include "platform/dbx_error.h"
+#include "serverlink/lost_answer.h"
 #include "platform/field.h"
 #include "proxies/members/arrearage_rule_client.h"
 #include "proxies/members/client_rule_client.h"
@@ -146,7 +148,14 @@ QString TArrearageEditor::Save() {
       {{QStringLiteral("T_OLDARREARAGE"), cdsOldArrearage.get()}, {QStringLiteral("T_CLIENT"), c}, {QStringLiteral("T_ARREARAGE"), a}});
   int errors = 0;
   QString message;
-  TArrearageRuleClient().Save(packet, errors, message);
+  try {
+    TArrearageRuleClient().Save(packet, errors, message);
+  } catch (const TDBXNetworkError& e) {
+    // The link went before the answer came: the record under its number
+    // on the server says whether it is stored.
+    errors = LostAnswer::Stored([&] { return TArrearageRuleClient().GetByAutoID(Text(a, "F_ID")); }) ? 0 : -1;
+    if (errors != 0) message = QString::fromUtf8(e.what());
+  }
   if (errors > 0 || errors == -1) {
     // The rows as before the save, for another try.
     c->CancelUpdates();

@@ -11,6 +11,8 @@
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
+#include "platform/dbx_error.h"
+#include "serverlink/lost_answer.h"
 #include "platform/field.h"
 #include "cards/card_content.h"
 #include "cards/icard_logic.h"
@@ -23,6 +25,7 @@
 #include "rights/temp_accredit.h"
 #include "proxies/frontdesk/credit_rule_client.h"
 #include "proxies/members/client_rule_client.h"
+#include "proxies/members/money_log_rule_client.h"
 #include "storedvalue/recharge/member_balance.h"
 #include "storedvalue/recharge/supplement_completion.h"
 
@@ -204,6 +207,24 @@ void TCreditSettlement::ShowCurrentLines() {
   cdsConsume->SetFiltered(true);
 }
 
+namespace {
+
+// A credit stamped settled by aPayType on the server; after a lost answer
+// a credit the server holds so settled counts as stamped.
+bool StampOnServer(const QString& aID, const QString& aPayType, const QString& aCard, Currency aMoney) {
+  try {
+    return TCreditRuleClient().UpdateClearCreditDate(aID, aPayType, aCard, aMoney);
+  } catch (const TDBXNetworkError&) {
+    const auto settled = [&](TClientDataSet& aCredit) {
+      return !Text(&aCredit, "F_CLEARCREDITDATE").isEmpty() && Text(&aCredit, "F_TYPE") == aPayType;
+    };
+    if (!LostAnswer::Stored([&] { return TCreditRuleClient().GetByID(aID); }, settled)) throw;
+    return true;
+  }
+}
+
+}  // namespace
+
 bool TCreditSettlement::Settle(const QString& aPayType) {
   if (!Row(cdsVCredit.get()) || aPayType.isEmpty()) return false;
   if (!Text(cdsVCredit.get(), "F_CLEARCREDITDATE").isEmpty()) {
@@ -213,9 +234,8 @@ bool TCreditSettlement::Settle(const QString& aPayType) {
   const Currency money = Money(cdsVCredit.get(), "F_CREDITMONEY");
   if (!FPrompts.Ask(QStringLiteral(u"确定用【 %1 】还帐吗？").arg(aPayType + u':' + money.toString()))) return false;
   const QString id = Text(cdsVCredit.get(), "F_ID"), card = Text(cdsVCredit.get(), "F_CLIENTID");
-  const bool done = ShopParameter.EnableOnlineMemberService
-                        ? TQuornaClient().ClearCredit(id, aPayType, card, money)
-                        : TCreditRuleClient().UpdateClearCreditDate(id, aPayType, card, money);
+  const bool done = ShopParameter.EnableOnlineMemberService ? TQuornaClient().ClearCredit(id, aPayType, card, money)
+                                                             : StampOnServer(id, aPayType, card, money);
   if (done) Load(FShowType, FClientID, FStart, FEnd, FShops, FOnlyOpen);
   return done;
 }
@@ -326,7 +346,17 @@ bool SettleRowFromStoredValue(const TClientDataSet* aCredits, TClientDataSet* aC
       return false;
     }
   } else {
-    TCreditRuleClient().Save(storedvalue::DeltaOf(&credit), storedvalue::DeltaOf(aClient), log.Delta(), errors, message);
+    try {
+      TCreditRuleClient().Save(storedvalue::DeltaOf(&credit), storedvalue::DeltaOf(aClient), log.Delta(), errors, message);
+    } catch (const TDBXNetworkError&) {
+      // The link went before the answer came: the settlement's balance row
+      // on the server says it is stored, and the card and receipt follow.
+      const double at = log.ClientDataSet()->FieldByName(QStringLiteral("F_DATETIME"))->AsDateTime().value();
+      if (!LostAnswer::Stored(
+              [&] { return TMoneyLogRuleClient().GetLogByDateTimeWithMemberID(TDateTime(at - 1), TDateTime(at + 1), card); },
+              "F_ID", Text(log.ClientDataSet(), "F_ID")))
+        throw;
+    }
   }
   if (errors != 0) {
     aPrompts.Tell(QStringLiteral(u"更新挂账信息有错误产生，请检查！") + message);
@@ -508,7 +538,6 @@ int TBatchCreditSettlement::Settle(const QString& aPayType, bool aTestCurrent) {
                     QStringLiteral(u"】笔挂账记录，确定用【 %1 】还帐吗？").arg(aPayType + u':' + SelectedTotal())))
     return 0;
   int marked = 0;
-  TCreditRuleClient rule;
   for (c->First(); !c->Eof(); c->Next()) {
     if (c->FieldByName(QStringLiteral("F_selected"))->AsInteger() == 0 || !Text(c, "F_CLEARCREDITDATE").isEmpty() ||
         c->FieldByName(QStringLiteral("F_IsSucceed"))->AsInteger() == 1)
@@ -516,7 +545,7 @@ int TBatchCreditSettlement::Settle(const QString& aPayType, bool aTestCurrent) {
     const QString id = Text(c, "F_ID"), card = Text(c, "F_CLIENTID");
     const Currency money = Money(c, "F_CREDITMONEY");
     if (!(ShopParameter.EnableOnlineMemberService ? TQuornaClient().ClearCredit(id, aPayType, card, money)
-                                                   : rule.UpdateClearCreditDate(id, aPayType, card, money)))
+                                                   : StampOnServer(id, aPayType, card, money)))
       continue;
     MarkSettled(c);
     ++marked;

@@ -8,6 +8,8 @@
 #include "foundation/app_message_box.h"
 #include "foundation/shared/common_routines.h"
 #include "platform/client_data_set.h"
+#include "platform/dbx_error.h"
+#include "serverlink/lost_answer.h"
 #include "proxies/members/expense_card_money_change_rule_client.h"
 #include "proxies/members/expense_card_rule_client.h"
 #include "storedvalue/expensecards/expense_card_texts.h"
@@ -142,7 +144,8 @@ bool TExpenseCardMoneyChangeEditor::Save() {
   PutMoney(record, "F_OutCanCostMoney", outBalance);
   Put(record, "F_InCardID", Variant(in));
   PutMoney(record, "F_InCanCostMoney", inBalance);
-  Put(record, "F_DateTime", Variant(TDateTime::Now()));
+  const TDateTime at = TDateTime::Now();
+  Put(record, "F_DateTime", Variant(at));
   PutMoney(record, "F_Money", money);
   Put(record, "F_REMARK", edtRemark.isEmpty() ? Variant::Null() : Variant(edtRemark));
   record->Post();
@@ -169,6 +172,19 @@ bool TExpenseCardMoneyChangeEditor::Save() {
   QString message;
   try {
     TExpenseCardMoneyChangeRuleClient().Save(record->Delta(), cards->Delta(), errors, message);
+  } catch (const TDBXNetworkError& e) {
+    // The link went before the answer came: the transfers of the record's
+    // day say whether it is stored.
+    const QDate day = at.toQDate();
+    errors = LostAnswer::Stored(
+                 [&] {
+                   return TExpenseCardMoneyChangeRuleClient().GetBetweenDate(
+                       day.toString(Qt::ISODate), day.addDays(1).toString(Qt::ISODate), CurrentShopID);
+                 },
+                 "F_ID", id)
+                 ? 0
+                 : -1;
+    if (errors != 0) message = QString::fromUtf8(e.what());
   } catch (const std::exception& e) {
     message = QString::fromUtf8(e.what());
     errors = -1;
