@@ -35,6 +35,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/system_parameter.h"
+#include "foundation/wexo_exception.h"
 #include "foundation/wexo_system.h"
 #include "proxies/frontdesk/credit_rule_client.h"
 #include "platform/client_data_set.h"
@@ -371,7 +372,7 @@ TEST_F(CardChange, RefusedSaveLeavesEverythingAndIsNotRepeated) {
   Sql(Q("UPDATE T_CLIENT SET F_CANCOSTMONEY = 20 WHERE F_ID = 'CC-K'"));
   boxes.AnswerInput(Q("123")).Answer(ID::YES).Answer(ID::OK);
   EXPECT_FALSE(e.btnSaveClick());
-  EXPECT_TRUE(boxes.Texts().value(1).startsWith(Q("有错误产生，请检查！"))) << boxes.Texts().value(1).toStdString();
+  EXPECT_EQ(boxes.Texts().value(1), Q("有错误产生，请检查！") + TWexoException::RecordChangedText);
   EXPECT_FALSE(e.Closed);
   EXPECT_EQ(One(Q("SELECT CAST(F_CANCOSTMONEY AS INTEGER) FROM T_CLIENT WHERE F_ID = 'CC-J'")), Q("100"));
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_MEMBERID LIKE 'CC-%'")), Q("0"));
