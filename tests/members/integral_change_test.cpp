@@ -79,6 +79,13 @@ class PointsExchange : public MembersTest {
           "INSERT INTO T_STORAGE (F_AUTOID, F_GOODSID, F_SHOPID, F_MONTH, F_DEPOTID, F_IN, F_OUT) "
           "VALUES (990001, 'GIFT1', '001', '2026-12', '001', 20, 2)"));
   }
+  // The card on the reader: the member with 50 yuan and 2000 points.
+  static bool PutCard(const QString& aID) {
+    const QStringList lines{aID, Q("钱七"), Q(""), Q("100"), Q("100"), Q("100"), Q("50"), Q(""), Q(""), Q(""),
+                            Q("001"), Q("100"), Q("100"), Q("100"), Q("100"), Q(""), Q(""), Q(""), Q("2000")};
+    TICardReader reader;
+    return reader.WriteEncryptAsciiData(TICardContent::Join(lines), CardContentKey(SystemParameter.CardPassword));
+  }
   static QString Member(const QString& aID) {
     return One(Q("SELECT CAST(F_INTEGRAL AS INTEGER) || '|' || CAST(F_CANCOSTMONEY AS INTEGER) FROM T_CLIENT WHERE F_ID = '%1'")
                    .arg(aID));
@@ -137,12 +144,7 @@ TEST_F(PointsExchange, ToStoredValueOnCardAndItsDeletion) {
   SystemParameter.IsMoneySaveCard = 1;
   ShopParameter.IsCompelVerificationClinetCanMoney = true;
   Points(Q("MT-P1"), 2000, 50);
-  {
-    TICardReader reader;
-    QStringList lines{Q("MT-P1"), Q("钱七"), Q(""), Q("100"), Q("100"), Q("100"), Q("50"), Q(""), Q(""), Q(""), Q("001"),
-                      Q("100"), Q("100"), Q("100"), Q("100"), Q(""), Q(""), Q(""), Q("2000")};
-    ASSERT_TRUE(reader.WriteEncryptAsciiData(TICardContent::Join(lines), CardContentKey(SystemParameter.CardPassword)));
-  }
+  ASSERT_TRUE(PutCard(Q("MT-P1")));
   TIntegralChangeEditor e;
   Open(e);
   EXPECT_EQ(e.CaptionSuffix(), Q(" 100积分换1元!"));
@@ -185,12 +187,7 @@ TEST_F(PointsExchange, ToStoredValueOnCardAndItsDeletion) {
 TEST_F(PointsExchange, ALostAnswerGoesOnAsStored) {
   SystemParameter.IsMoneySaveCard = 1;
   Points(Q("MT-P9"), 2000, 50);
-  {
-    TICardReader reader;
-    QStringList lines{Q("MT-P9"), Q("钱七"), Q(""), Q("100"), Q("100"), Q("100"), Q("50"), Q(""), Q(""), Q(""), Q("001"),
-                      Q("100"), Q("100"), Q("100"), Q("100"), Q(""), Q(""), Q(""), Q("2000")};
-    ASSERT_TRUE(reader.WriteEncryptAsciiData(TICardContent::Join(lines), CardContentKey(SystemParameter.CardPassword)));
-  }
+  ASSERT_TRUE(PutCard(Q("MT-P9")));
   TIntegralChangeEditor e;
   Open(e);
   ASSERT_TRUE(e.ReadMemberCard()) << boxes.Texts().join(u'|').toStdString();
