@@ -19,6 +19,7 @@
 #include "foundation/wexo_system.h"
 #include "platform/client_data_set.h"
 #include "platform/data_packet.h"
+#include "platform/dbx_error.h"
 #include "platform/field.h"
 #include "platform/message_box_host.h"
 #include "proxies/members/auto_id_rule_client.h"
@@ -656,10 +657,16 @@ bool TCardChangeEditor::SaveCardChange() {
   } else {
     TCardChangeRuleClient rule;
     const Variant packet = BuildSaveAllPacketOfDeltas(parts);
-    if (transfer)
-      rule.Save(packet, errors, message);
-    else
-      rule.SaveAndModifyClient(packet, dbeClientId.trimmed(), newID, errors, message);
+    try {
+      if (transfer)
+        rule.Save(packet, errors, message);
+      else
+        rule.SaveAndModifyClient(packet, dbeClientId.trimmed(), newID, errors, message);
+    } catch (const TDBXNetworkError&) {
+      // The link went before the answer came: the change record's number
+      // says whether the server stored it; stored, the card and the receipt follow.
+      if (!StoredOnServer([&] { return TCardChangeRuleClient().GetByAutoID(changeID); })) throw;
+    }
   }
   if (IsSaveFailure(errors)) {
     // The members and items as looked up, for another look.

@@ -6,8 +6,10 @@
 #include "online/wexo_log.h"
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
+#include "platform/dbx_error.h"
 #include "platform/field.h"
 #include "proxies/members/auto_id_rule_client.h"
+#include "proxies/members/save_all_packet.h"
 #include "proxies/members/system_rule_client.h"
 #include "proxies/staff/goods_rule_client.h"
 #include "proxies/staff/stock_in_detail_rule_client.h"
@@ -249,10 +251,20 @@ TStockNoteEditor::TSaveOutcome TStockNoteEditor::Save(const TStockNoteHeader& h,
     return TSaveOutcome::Refused;
   }
   const Variant packet = StockNotePacket(FKind.TableName, &l, FStorage.get(), &FLog->Log.Buffer(), isDataUpLoad);
+  // A new line's number, taken before the save: after a lost answer the
+  // server says by it whether the note was stored.
+  int newLine = 0;
+  for (l.First(); !l.Eof() && newLine == 0; l.Next())
+    if (l.UpdateStatus() == usInserted) newLine = l.FieldByName(S("F_AUTOID"))->AsInteger();
   int errors = 0;
   QString message;
   try {
     TStockInDetailRuleClient().SaveByAllDelta(FKind.TableName, packet, errors, message);
+  } catch (const TDBXNetworkError&) {
+    if (newLine <= 0 || !StoredOnServer([&] { return TStockInDetailRuleClient().GetByAutoID(FKind.TableName, newLine); })) {
+      restore();
+      return TSaveOutcome::Raised;
+    }
   } catch (const std::exception&) {
     restore();
     return TSaveOutcome::Raised;

@@ -6,8 +6,10 @@
 #include "online/wexo_log.h"
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
+#include "platform/dbx_error.h"
 #include "platform/field.h"
 #include "proxies/members/auto_id_rule_client.h"
+#include "proxies/members/save_all_packet.h"
 #include "proxies/staff/attemper_rule_client.h"
 #include "proxies/staff/goods_rule_client.h"
 #include "proxies/staff/storage_rule_client.h"
@@ -140,12 +142,23 @@ TTransferNote::TSaveOutcome TTransferNote::Save(const TTransferHeader& h, bool i
   }
   if (l.ChangeCount() == 0) return TSaveOutcome::Nothing;
   const bool stock = FStorage->ChangeCount() > 0;
+  // The first line's number, taken before the save: after a lost answer
+  // the server says by it whether the note was stored.
+  l.First();
+  const int firstLine = l.FieldByName(S("F_AUTOID"))->AsInteger();
   int errors = 0;
   QString message;
   try {
     TAttemperRuleClient().Save(l.Delta(), stock ? FStorage->Delta() : Variant::Null(),
                                stock && isDataUpLoad && FLog->Log.Count() ? FLog->Log.Delta() : Variant::Null(), errors,
                                message);
+  } catch (const TDBXNetworkError& e) {
+    if (!StoredOnServer([&] { return TAttemperRuleClient().GetByAutoID(firstLine); })) {
+      restore();
+      FStorage->SetData(FStorageSavePoint);
+      oMessage = QString::fromUtf8(e.what());
+      return TSaveOutcome::Raised;
+    }
   } catch (const std::exception& e) {
     restore();
     FStorage->SetData(FStorageSavePoint);

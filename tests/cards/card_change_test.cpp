@@ -35,6 +35,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/system_parameter.h"
+#include "foundation/wexo_exception.h"
 #include "foundation/wexo_system.h"
 #include "proxies/frontdesk/credit_rule_client.h"
 #include "platform/client_data_set.h"
@@ -42,6 +43,7 @@
 #include "platform/message_box_host.h"
 #include "serverlink/cds_dssm.h"
 #include "tests/cards/cards_fixture.h"
+#include "tests/support/answer_dropper.h"
 #include "tests/support/camera_keys.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/member_finger_engine.h"
@@ -370,7 +372,7 @@ TEST_F(CardChange, RefusedSaveLeavesEverythingAndIsNotRepeated) {
   Sql(Q("UPDATE T_CLIENT SET F_CANCOSTMONEY = 20 WHERE F_ID = 'CC-K'"));
   boxes.AnswerInput(Q("123")).Answer(ID::YES).Answer(ID::OK);
   EXPECT_FALSE(e.btnSaveClick());
-  EXPECT_TRUE(boxes.Texts().value(1).startsWith(Q("有错误产生，请检查！"))) << boxes.Texts().value(1).toStdString();
+  EXPECT_EQ(boxes.Texts().value(1), Q("有错误产生，请检查！") + TWexoException::RecordChangedText);
   EXPECT_FALSE(e.Closed);
   EXPECT_EQ(One(Q("SELECT CAST(F_CANCOSTMONEY AS INTEGER) FROM T_CLIENT WHERE F_ID = 'CC-J'")), Q("100"));
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_MEMBERID LIKE 'CC-%'")), Q("0"));
@@ -381,6 +383,33 @@ TEST_F(CardChange, RefusedSaveLeavesEverythingAndIsNotRepeated) {
   boxes.AnswerInput(Q("123")).Answer(ID::YES);
   EXPECT_FALSE(e.btnSaveClick());
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CARDCHANGELOG WHERE F_CLIENTID = 'CC-J'")), Q("0"));
+}
+
+// The replacement's answer lost after the server stored it: the server is
+// asked by the change record's number and the replacement goes on as
+// stored (the new card written, the window closed), stored once.
+TEST_F(CardChange, ALostAnswerGoesOnAsStored) {
+  CameraKeys camera;
+  SystemParameter.IsMoneySaveCard = 1;
+  Member(Q("CC-L"), 100, 100, 0);
+  TCardChangeEditor e;
+  Open(e, "换卡", Q("CC-L"), Q("CC-M"));
+  e.dbeMoney = Q("70");
+  TAnswerDropper relay(FFixture->Server().Port(), "SaveAndModifyClient");
+  TWorkstationThrough through(relay, FDir.path(), FFixture->Server());
+  relay.Arm();
+  boxes.AnswerInput(Q("123")).Answer(ID::YES);
+  bool saved = false;
+  EXPECT_NO_THROW(saved = e.btnSaveClick());
+  EXPECT_TRUE(saved) << boxes.Texts().join(u'|').toStdString();
+  EXPECT_TRUE(e.Closed);
+  EXPECT_EQ(camera.Keys.value(camera.Keys.size() - 1), Q("end:saved"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CARDCHANGELOG WHERE F_CLIENTID = 'CC-L'")), Q("1"));
+  EXPECT_EQ(One(Q("SELECT CAST(F_CANCOSTMONEY AS INTEGER) FROM T_CLIENT WHERE F_ID = 'CC-M'")), Q("70"));
+  TICardReader reader;
+  QString content;
+  ASSERT_TRUE(reader.ReadEncryptAsciiData(content, QString()));
+  EXPECT_EQ(TICardContent::Split(content).value(0), Q("CC-M"));
 }
 
 // Rebates, failures and card-type windows.

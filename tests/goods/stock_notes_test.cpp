@@ -51,6 +51,7 @@
 #include "reportengine/report.h"
 #include "tests/checkout/bill_fixture.h"
 #include "tests/goods/goods_fixture.h"
+#include "tests/support/answer_dropper.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/modal_watch.h"
 #include "tests/support/screenshot.h"
@@ -95,6 +96,9 @@ class StockNotesTest : public TGoodsServerTest {
     note.SetTableName(S::fromLatin1(table));
     note.SetAutoID(-1);
     note.cbbDepot->setCurrentIndex(note.cbbDepot->findData(S::fromLatin1(depot)));
+  }
+  static int Lines(const char* table, const QString& serial) {
+    return FFixture->Server().Database().Scalar(S("SELECT COUNT(*) FROM %1 WHERE F_SNID = ?").arg(S::fromLatin1(table)), {serial}).toInt();
   }
   TKeptValues FRights{UserPopedom, CurrentMonth};
   TDialogAnswerer Answers;
@@ -282,6 +286,59 @@ TEST_F(StockNotesTest, RefusedSavesKeepTheNote) {
   Answers.Answer(ID::NO);
   note.reject();
   EXPECT_FALSE(note.isVisible());
+}
+
+// The answer of a note's save lost after the server booked it: the note
+// is taken as stored (the next note starts), and its lines and stock are
+// booked once, not again by a second press.
+TEST_F(StockNotesTest, ALostAnswerBooksTheNoteOnce) {
+  ASSERT_EQ(Column("D010", "001", "F_OUT"), Currency(-1));
+  TStockInDetailEdiTForm note;
+  OpenNew(note, "TAKEOUTDETAIL", "001");
+  note.ChooseUnit(MainUnit(note, "D010"));
+  SetUnitAmount(note, "5");
+  const QString serial = note.Note().SerialID;
+  TAnswerDropper relay(FFixture->Server().Port(), "SaveByAllDelta");
+  TWorkstationThrough through(relay, FFixture->Folder(), FFixture->Server());
+  relay.Arm();
+  const bool saved = note.Save();
+  if (!saved) note.Save();  // the cashier presses again
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(Column("D010", "001", "F_OUT"), Currency(5));
+  EXPECT_EQ(Lines("T_TAKEOUTDETAIL", serial), 1);
+  EXPECT_NE(note.Note().SerialID, serial);
+}
+
+TEST_F(StockNotesTest, ALostAnswerBooksTheTransferOnce) {
+  auto column = [](const char* shop) {
+    TClientDataSet rows;
+    rows.SetData(TStorageRuleClient().GetByGoodsID1(S("D010"), S("001"), S::fromLatin1(shop), CurrentMonth));
+    return rows.IsEmpty() ? Currency() : rows.FieldByName(S("F_ATTEMPER"))->AsCurrency();
+  };
+  const Currency from = column("001"), to = column("002");
+  TAttemperEdiTForm note;
+  note.HintMilliseconds = 0;
+  note.chkDirectPrint->setChecked(false);
+  TClientDataSet& units = note.Note().Units();
+  ASSERT_TRUE(units.Locate(S("F_GOODID;F_RATE"), std::vector<Variant>{S("D010"), 1}));
+  note.ChooseUnit(units.FieldByName(S("F_AUTOID"))->AsInteger());
+  TClientDataSet& l = note.Note().Lines();
+  l.Edit();
+  l.FieldByName(S("F_UNITAMOUNT"))->SetAsInteger(4);
+  l.Post();
+  note.cbbShopTo->setCurrentIndex(note.cbbShopTo->findData(S("002")));
+  note.cbbShopTo->activated(note.cbbShopTo->currentIndex());
+  note.cbbDepotTo->setCurrentIndex(note.cbbDepotTo->findData(S("001")));
+  const QString serial = note.Note().SerialID;
+  TAnswerDropper relay(FFixture->Server().Port(), "\"method\":\"Save\"");
+  TWorkstationThrough through(relay, FFixture->Folder(), FFixture->Server());
+  relay.Arm();
+  const bool saved = note.Save();
+  if (!saved) note.Save();  // the cashier presses again
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(column("001"), from - Currency(4));
+  EXPECT_EQ(column("002"), to + Currency(4));
+  EXPECT_EQ(Lines("T_ATTEMPER", serial), 1);
 }
 
 // The menu opens the note windows by their commands; a supplier added in

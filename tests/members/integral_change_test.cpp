@@ -31,6 +31,7 @@
 #include "proxies/staff/storage_rule_client.h"
 #include "reportengine/report.h"
 #include "tests/members/members_fixture.h"
+#include "tests/support/answer_dropper.h"
 #include "tests/support/camera_keys.h"
 #include "tests/support/dialog_answerer.h"
 
@@ -77,6 +78,13 @@ class PointsExchange : public MembersTest {
           "(990002, 'GIFT1', 'U2', 10);"
           "INSERT INTO T_STORAGE (F_AUTOID, F_GOODSID, F_SHOPID, F_MONTH, F_DEPOTID, F_IN, F_OUT) "
           "VALUES (990001, 'GIFT1', '001', '2026-12', '001', 20, 2)"));
+  }
+  // The card on the reader: the member with 50 yuan and 2000 points.
+  static bool PutCard(const QString& aID) {
+    const QStringList lines{aID, Q("钱七"), Q(""), Q("100"), Q("100"), Q("100"), Q("50"), Q(""), Q(""), Q(""),
+                            Q("001"), Q("100"), Q("100"), Q("100"), Q("100"), Q(""), Q(""), Q(""), Q("2000")};
+    TICardReader reader;
+    return reader.WriteEncryptAsciiData(TICardContent::Join(lines), CardContentKey(SystemParameter.CardPassword));
   }
   static QString Member(const QString& aID) {
     return One(Q("SELECT CAST(F_INTEGRAL AS INTEGER) || '|' || CAST(F_CANCOSTMONEY AS INTEGER) FROM T_CLIENT WHERE F_ID = '%1'")
@@ -136,12 +144,7 @@ TEST_F(PointsExchange, ToStoredValueOnCardAndItsDeletion) {
   SystemParameter.IsMoneySaveCard = 1;
   ShopParameter.IsCompelVerificationClinetCanMoney = true;
   Points(Q("MT-P1"), 2000, 50);
-  {
-    TICardReader reader;
-    QStringList lines{Q("MT-P1"), Q("钱七"), Q(""), Q("100"), Q("100"), Q("100"), Q("50"), Q(""), Q(""), Q(""), Q("001"),
-                      Q("100"), Q("100"), Q("100"), Q("100"), Q(""), Q(""), Q(""), Q("2000")};
-    ASSERT_TRUE(reader.WriteEncryptAsciiData(TICardContent::Join(lines), CardContentKey(SystemParameter.CardPassword)));
-  }
+  ASSERT_TRUE(PutCard(Q("MT-P1")));
   TIntegralChangeEditor e;
   Open(e);
   EXPECT_EQ(e.CaptionSuffix(), Q(" 100积分换1元!"));
@@ -176,6 +179,32 @@ TEST_F(PointsExchange, ToStoredValueOnCardAndItsDeletion) {
             Q("MT-P1:") + autoID);
   EXPECT_EQ(One(Q("SELECT F_VerificationWord FROM T_CLIENT WHERE F_ID = 'MT-P1'")),
             MakeVerificationWord(Q("MT-P1"), Q("50"), VerificationKey()));
+}
+
+// The exchange's answer lost after the server booked it: the server is
+// asked by the exchange's number and the exchange goes on as stored (the
+// card written with the booked balance and points), booked once.
+TEST_F(PointsExchange, ALostAnswerGoesOnAsStored) {
+  SystemParameter.IsMoneySaveCard = 1;
+  Points(Q("MT-P9"), 2000, 50);
+  ASSERT_TRUE(PutCard(Q("MT-P9")));
+  TIntegralChangeEditor e;
+  Open(e);
+  ASSERT_TRUE(e.ReadMemberCard()) << boxes.Texts().join(u'|').toStdString();
+  Exchange(e, u"兑换充值", 1000);
+  TAnswerDropper relay(FFixture->Server().Port(), "\"method\":\"Save\"");
+  TWorkstationThrough through(relay, FDir.path(), FFixture->Server());
+  relay.Arm();
+  bool saved = false;
+  EXPECT_NO_THROW(saved = e.Save());
+  EXPECT_TRUE(saved) << boxes.Texts().join(u'|').toStdString();
+  EXPECT_EQ(Member(Q("MT-P9")), Q("997|60"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_INTEGRALCHANGE WHERE F_CLIENTID = 'MT-P9'")), Q("1"));
+  TICardReader reader;
+  QString content;
+  ASSERT_TRUE(reader.ReadEncryptAsciiData(content, CardContentKey(SystemParameter.CardPassword)));
+  const QStringList lines = TICardContent::Split(content);
+  EXPECT_EQ(lines.value(6) + u'|' + lines.value(18), Q("60|997"));
 }
 
 // A card holding only its number (IsSaveDataToICCard 2): the operator

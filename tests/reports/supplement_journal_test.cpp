@@ -33,6 +33,7 @@
 #include "reportengine/report_preview_form.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/storedvalue/storedvalue_fixture.h"
+#include "tests/support/answer_dropper.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
@@ -221,6 +222,28 @@ TEST_F(SupplementJournal, SecondReversalAndServerRefusalChangeNothing) {
   EXPECT_FALSE(supplement_journal::ReverseOnServer(second.cdsVSupplement(), TDateTime::Now(), second.Points, true, false));
   EXPECT_EQ(answers.Texts().last(), Q("该记录已经被反充值，请刷新检查！"));
   EXPECT_EQ(State(), reversed);
+}
+
+// The reversal's answer lost after the server booked it: the server is
+// asked by the reversal's number and the reversal counts as done (the list
+// reloads) instead of a socket error over a booked reversal; booked once.
+TEST_F(SupplementJournal, ALostAnswerCountsTheReversalAsDone) {
+  AddMember(Q("SV1"), Q("500"), Q("80"));
+  const QString id = Recharge();
+  TSupplementBrowseForm form;
+  Period(form);
+  ASSERT_TRUE(form.Locate(id));
+  TAnswerDropper relay(FFixture->Server().Port(), "SaveByAllDelta");
+  TWorkstationThrough through(relay, FFixture->Folder(), FFixture->Server());
+  relay.Arm();
+  TDialogAnswerer answers;
+  answers.Answer(ID::YES);
+  bool reversed = false;
+  EXPECT_NO_THROW(reversed = supplement_journal::ReverseOnServer(form.cdsVSupplement(), TDateTime::Now(), form.Points,
+                                                                 true, false));
+  EXPECT_TRUE(reversed);
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_SUPPLEMENT WHERE F_UNSUPPLEMENTID = '%1'").arg(id)), Q("1"));
+  EXPECT_EQ(One(Q("SELECT printf('%g', F_CANCOSTMONEY) FROM T_CLIENT WHERE F_ID = 'SV1'")), Q("500"));
 }
 
 // With money per point, a reversal takes the introducer's bonus points back

@@ -14,6 +14,7 @@
 #include "foundation/system_parameter.h"
 #include "online/wexo_log.h"
 #include "platform/client_data_set.h"
+#include "platform/dbx_error.h"
 #include "platform/field.h"
 #include "proxies/members/arrearage_rule_client.h"
 #include "proxies/members/card_type_rule_client.h"
@@ -384,7 +385,13 @@ bool ReverseOnServer(TClientDataSet* aRow, const TDateTime& aAt, const TPointSch
        {QStringLiteral("T_MONEYLOG"), moneyLog.Delta()}});
   int errors = 0;
   QString message;
-  rule.SaveByAllDelta(packet, errors, message);
+  try {
+    rule.SaveByAllDelta(packet, errors, message);
+  } catch (const TDBXNetworkError&) {
+    // The link went before the answer came: the reversal's number says
+    // whether the server booked it.
+    if (!StoredOnServer([&] { return TSupplementRuleClient().GetByAutoID(reversalID); })) throw;
+  }
   if (errors > 0 || errors == -1) {
     if (aInteractive) AppError(QStringLiteral(u"保存信息时有错误产生，请检查！") + message);
     CameraRecord::EndNew(false);
