@@ -30,6 +30,7 @@
 #include "proxies/members/expense_card_rule_client.h"
 #include "proxies/members/save_all_packet.h"
 #include "serverlink/cds_dssm.h"
+#include "serverlink/lost_answer.h"
 
 namespace cardchange {
 
@@ -665,7 +666,7 @@ bool TCardChangeEditor::SaveCardChange() {
     } catch (const TDBXNetworkError&) {
       // The link went before the answer came: the change record's number
       // says whether the server stored it; stored, the card and the receipt follow.
-      if (!StoredOnServer([&] { return TCardChangeRuleClient().GetByAutoID(changeID); })) throw;
+      if (!LostAnswer::Stored([&] { return TCardChangeRuleClient().GetByAutoID(changeID); })) throw;
     }
   }
   if (IsSaveFailure(errors)) {

@@ -40,6 +40,7 @@
 #include "proxies/members/client_rule_client.h"
 #include "proxies/members/save_all_packet.h"
 #include "serverlink/cds_dssm.h"
+#include "serverlink/lost_answer.h"
 #include "serverlink/proxy_base.h"
 #include "serverlink/wexo_service.h"
 #include "storedvalue/balance_debit.h"
@@ -55,18 +56,6 @@ namespace {
 QString Q(const char* s) { return QString::fromUtf8(s); }
 
 const QString StoredValueGift = QStringLiteral(u"储值卡赠送");
-
-// After a save whose answer the link lost: whether the server holds the
-// checkout (its number is taken before the save, so its row is this save's).
-bool CheckoutStored(const QString& aID) {
-  try {
-    TClientDataSet stored;
-    stored.SetData(TCheckOutRuleClient().GetByID(aID));
-    return stored.RecordCount() > 0;
-  } catch (const std::exception&) {
-    return false;
-  }
-}
 const QString CreditPay = QStringLiteral(u"挂账");
 const QString MicroPay = QStringLiteral(u"移动支付");
 
@@ -808,7 +797,7 @@ bool TCashCheckOutPipeline::SaveData(TRun& r) {
   } catch (const TDBXNetworkError& e) {
     // The link went before the answer came: the server says whether it was
     // stored, and a stored checkout goes on to its receipt and states.
-    r.ErrorCount = CheckoutStored(r.NewCheckOutID) ? 0 : 1;
+    r.ErrorCount = LostAnswer::Stored([&] { return TCheckOutRuleClient().GetByID(r.NewCheckOutID); }) ? 0 : 1;
     if (r.ErrorCount != 0) r.Message = QString::fromUtf8(e.what());
   } catch (const std::exception& e) {
     r.ErrorCount = r.ErrorCount == 0 ? 1 : r.ErrorCount;

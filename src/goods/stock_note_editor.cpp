@@ -9,11 +9,11 @@
 #include "platform/dbx_error.h"
 #include "platform/field.h"
 #include "proxies/members/auto_id_rule_client.h"
-#include "proxies/members/save_all_packet.h"
 #include "proxies/members/system_rule_client.h"
 #include "proxies/staff/goods_rule_client.h"
 #include "proxies/staff/stock_in_detail_rule_client.h"
 #include "proxies/staff/storage_rule_client.h"
+#include "serverlink/lost_answer.h"
 
 namespace {
 using S = QString;
@@ -261,7 +261,7 @@ TStockNoteEditor::TSaveOutcome TStockNoteEditor::Save(const TStockNoteHeader& h,
   try {
     TStockInDetailRuleClient().SaveByAllDelta(FKind.TableName, packet, errors, message);
   } catch (const TDBXNetworkError&) {
-    if (newLine <= 0 || !StoredOnServer([&] { return TStockInDetailRuleClient().GetByAutoID(FKind.TableName, newLine); })) {
+    if (newLine <= 0 || !LostAnswer::Stored([&] { return TStockInDetailRuleClient().GetByAutoID(FKind.TableName, newLine); })) {
       restore();
       return TSaveOutcome::Raised;
     }

@@ -9,10 +9,10 @@
 #include "platform/dbx_error.h"
 #include "platform/field.h"
 #include "proxies/members/auto_id_rule_client.h"
-#include "proxies/members/save_all_packet.h"
 #include "proxies/staff/attemper_rule_client.h"
 #include "proxies/staff/goods_rule_client.h"
 #include "proxies/staff/storage_rule_client.h"
+#include "serverlink/lost_answer.h"
 
 namespace {
 using S = QString;
@@ -153,7 +153,7 @@ TTransferNote::TSaveOutcome TTransferNote::Save(const TTransferHeader& h, bool i
                                stock && isDataUpLoad && FLog->Log.Count() ? FLog->Log.Delta() : Variant::Null(), errors,
                                message);
   } catch (const TDBXNetworkError& e) {
-    if (!StoredOnServer([&] { return TAttemperRuleClient().GetByAutoID(firstLine); })) {
+    if (!LostAnswer::Stored([&] { return TAttemperRuleClient().GetByAutoID(firstLine); })) {
       restore();
       FStorage->SetData(FStorageSavePoint);
       oMessage = QString::fromUtf8(e.what());

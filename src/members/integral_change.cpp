@@ -30,6 +30,7 @@
 #include "proxies/staff/goods_rule_client.h"
 #include "proxies/staff/stock_in_detail_rule_client.h"
 #include "proxies/staff/storage_rule_client.h"
+#include "serverlink/lost_answer.h"
 
 using namespace cardfields;
 
@@ -556,7 +557,7 @@ bool TIntegralChangeEditor::SaveIntegralChange() {
   } catch (const TDBXNetworkError&) {
     // The link went before the answer came: the exchange's number says
     // whether the server booked it; booked, the card and the ticket follow.
-    if (!StoredOnServer([&] { return TIntegralChangeRuleClient().GetByAutoID(autoID.toInt()); })) throw;
+    if (!LostAnswer::Stored([&] { return TIntegralChangeRuleClient().GetByAutoID(autoID.toInt()); })) throw;
   }
   if (SaveFailed(errors)) return refused(message);
   CameraRecord::EndNew(true);

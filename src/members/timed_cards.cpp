@@ -9,12 +9,12 @@
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
 #include "platform/dbx_error.h"
-#include "serverlink/lost_answer.h"
 #include "platform/field.h"
 #include "proxies/members/auto_id_rule_client.h"
 #include "proxies/members/client_rule_client.h"
 #include "proxies/members/member_cost_rule_client.h"
 #include "proxies/members/supplement_amount_rule_client.h"
+#include "serverlink/lost_answer.h"
 
 namespace TimedCards {
 

@@ -47,13 +47,3 @@ Variant MonthClosingPacket(const TClientDataSet* storage, const TClientDataSet* 
                              {QStringLiteral("T_MONTHFINANCIAL"), financial},
                              {QStringLiteral("T_MONTH"), months}});
 }
-
-bool StoredOnServer(const std::function<Variant()>& aRead) {
-  try {
-    TClientDataSet stored;
-    stored.SetData(aRead());
-    return stored.RecordCount() > 0;
-  } catch (const std::exception&) {
-    return false;
-  }
-}

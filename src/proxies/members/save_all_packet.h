@@ -4,7 +4,6 @@
 #pragma once
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <vector>
 
 #include "platform/variant.h"
@@ -39,8 +38,3 @@ QStringList SaveAllPacketTables(const Variant& packet);
 // rows and the months.
 Variant MonthClosingPacket(const TClientDataSet* storage, const TClientDataSet* financial,
                            const TClientDataSet* months);
-
-// After a save whose answer the link lost: whether aRead, a read of the row
-// the save stored under a number taken before it, finds that row on the
-// server; false when the server cannot be asked either.
-bool StoredOnServer(const std::function<Variant()>& aRead);

@@ -23,6 +23,7 @@
 #include "proxies/members/supplement_rule_client.h"
 #include "storedvalue/recharge/member_balance.h"
 #include "storedvalue/recharge/supplement_logic.h"
+#include "serverlink/lost_answer.h"
 
 using namespace cardfields;
 
@@ -390,7 +391,7 @@ bool ReverseOnServer(TClientDataSet* aRow, const TDateTime& aAt, const TPointSch
   } catch (const TDBXNetworkError&) {
     // The link went before the answer came: the reversal's number says
     // whether the server booked it.
-    if (!StoredOnServer([&] { return TSupplementRuleClient().GetByAutoID(reversalID); })) throw;
+    if (!LostAnswer::Stored([&] { return TSupplementRuleClient().GetByAutoID(reversalID); })) throw;
   }
   if (errors > 0 || errors == -1) {
     if (aInteractive) AppError(QStringLiteral(u"保存信息时有错误产生，请检查！") + message);

@@ -10,11 +10,11 @@
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
 #include "platform/dbx_error.h"
-#include "serverlink/lost_answer.h"
 #include "platform/field.h"
 #include "proxies/members/arrearage_rule_client.h"
 #include "proxies/members/client_rule_client.h"
 #include "proxies/members/save_all_packet.h"
+#include "serverlink/lost_answer.h"
 #include "storedvalue/credit/credit_settlement.h"
 
 using namespace cardfields;

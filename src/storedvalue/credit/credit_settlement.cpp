@@ -12,7 +12,6 @@
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
 #include "platform/dbx_error.h"
-#include "serverlink/lost_answer.h"
 #include "platform/field.h"
 #include "cards/card_content.h"
 #include "cards/icard_logic.h"
@@ -26,6 +25,7 @@
 #include "proxies/frontdesk/credit_rule_client.h"
 #include "proxies/members/client_rule_client.h"
 #include "proxies/members/money_log_rule_client.h"
+#include "serverlink/lost_answer.h"
 #include "storedvalue/recharge/member_balance.h"
 #include "storedvalue/recharge/supplement_completion.h"
 

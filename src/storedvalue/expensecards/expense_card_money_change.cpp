@@ -3,13 +3,13 @@
 #include <exception>
 
 #include "cards/card_dataset_fields.h"
+#include "serverlink/lost_answer.h"
 #include "storedvalue/expensecards/expense_card_rows.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/shared/common_routines.h"
 #include "platform/client_data_set.h"
 #include "platform/dbx_error.h"
-#include "serverlink/lost_answer.h"
 #include "proxies/members/expense_card_money_change_rule_client.h"
 #include "proxies/members/expense_card_rule_client.h"
 #include "storedvalue/expensecards/expense_card_texts.h"

@@ -11,12 +11,12 @@
 #include "foundation/shared/common_routines.h"
 #include "platform/client_data_set.h"
 #include "platform/dbx_error.h"
-#include "serverlink/lost_answer.h"
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/frontdesk/hand_brand_rule_client.h"
 #include "proxies/members/expense_card_rule_client.h"
 #include "proxies/members/expense_supplement_rule_client.h"
 #include "proxies/members/master_slave_relation_rule_client.h"
+#include "serverlink/lost_answer.h"
 
 using namespace cardfields;
 using namespace expensecards;
