@@ -24,6 +24,15 @@ namespace {
 
 Currency Amount(const char* a) { return Currency::parse(Q(a)); }
 
+// The transfer window with both cards read and the amount typed.
+void TypeTransfer(TExpenseCardMoneyChangeEditor& move, const char* out, const char* in, const char* money) {
+  move.Reset();
+  move.edtOutCardID = Q(out);
+  ASSERT_TRUE(move.LoadOutCard());
+  move.edtInCardID = Q(in);
+  ASSERT_TRUE(move.LoadInCard());
+  move.edtMoney = Q(money);
+}
 TEST(ExpenseCardTexts, RemainingMinutesAndTones) {
   const TDateTime now = TDateTime::EncodeDateTime(2024, 5, 1, 12, 0, 0, 0);
   const struct {
@@ -210,12 +219,7 @@ TEST_F(ExpenseCardServer, CardLifeRechargeTransferRefund) {
   // Transferred 30 to K2 (balance 20).
   AddCard("K2", "可用", "20", "U2");
   TExpenseCardMoneyChangeEditor move;
-  move.Reset();
-  move.edtOutCardID = Q("K1");
-  ASSERT_TRUE(move.LoadOutCard());
-  move.edtInCardID = Q("K2");
-  ASSERT_TRUE(move.LoadInCard());
-  move.edtMoney = Q("30");
+  ASSERT_NO_FATAL_FAILURE(TypeTransfer(move, "K1", "K2", "30"));
   ASSERT_TRUE(move.MoneyExit());
   ASSERT_TRUE(move.Save());
   EXPECT_EQ(Card("K1"), Q("可用|") + unique + Q("|130|160"));
@@ -511,12 +515,7 @@ TEST_F(ExpenseCardServer, ALostAnswerIsTakenAsBookedAndASecondPressBooksNothing)
   {
     TWorkstationThrough through(transfer, FFixture->Folder(), FFixture->Server());
     TExpenseCardMoneyChangeEditor move;
-    move.Reset();
-    move.edtOutCardID = Q("A");
-    ASSERT_TRUE(move.LoadOutCard());
-    move.edtInCardID = Q("B");
-    ASSERT_TRUE(move.LoadInCard());
-    move.edtMoney = Q("30");
+    ASSERT_NO_FATAL_FAILURE(TypeTransfer(move, "A", "B", "30"));
     transfer.Arm();
     if (!move.Save()) move.Save();
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'|').toStdString();
