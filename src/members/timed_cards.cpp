@@ -362,7 +362,14 @@ bool TCostEditor::Save() {
   if (d.ChangeCount() == 0) return false;
   int errors = 0;
   QString message;
-  TMemberCostRuleClient().Save(d.Delta(), DeltaOrNull(FMember.Counts()), Variant::Null(), errors, message);
+  try {
+    TMemberCostRuleClient().Save(d.Delta(), DeltaOrNull(FMember.Counts()), Variant::Null(), errors, message);
+  } catch (const TDBXNetworkError&) {
+    // The link went before the answer came: a use the server holds under
+    // its number goes on as stored.
+    const int number = d.FieldByName(QStringLiteral("F_AUTOID"))->AsInteger();
+    if (!LostAnswer::Stored([&] { return TMemberCostRuleClient().GetByAutoID(number); })) throw;
+  }
   if (SaveFailed(errors)) {
     AppInfo(Q(SaveErrorText) + message);
     return false;

@@ -214,6 +214,31 @@ TEST_F(TimedCardTest, ALostAnswerIsTakenAsThePurchaseBooked) {
   EXPECT_EQ(buy.Purchase().State(), dsInsert);
 }
 
+// The same for a use of the card: taken once, and the cashier told no
+// failure.
+TEST_F(TimedCardTest, ALostAnswerIsTakenAsTheUseBooked) {
+  Counts(9001, "5");
+  TDialogAnswerer answers;
+  TAnswerDropper relay(FFixture->Server().Port(), "TMemberCostRule\",\"method\":\"Save\"");
+  TWorkstationThrough through(relay, FFixture->Folder(), FFixture->Server());
+  ::TimedCards::TCostEditor use;
+  use.SetAutoID(-1);
+  use.Cost().FieldByName(Q("F_MEMBERID"))->SetAsString(Q("MT01"));
+  ASSERT_TRUE(use.FindMember(Q("MT01")));
+  use.SelectCount();
+  relay.Arm();
+  bool saved = false;
+  try {
+    saved = use.Save();
+  } catch (const TDBXError&) {
+  }
+  if (!saved) saved = use.Save();  // the cashier presses again
+  EXPECT_TRUE(saved);
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+  EXPECT_EQ(Count(), Q("4"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_MEMBERCOST")), Q("1"));
+}
+
 // A stopped card consumes nothing; a consumption whose counts move by
 // other than its uses is refused on the server, and nothing is written.
 TEST_F(TimedCardTest, StoppedCardsAndForgedCountsAreRefused) {
