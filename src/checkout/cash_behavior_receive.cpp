@@ -15,11 +15,13 @@
 #include "checkout/wexo_log_analysis.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
+#include "platform/dbx_error.h"
 #include "proxies/frontdesk/hand_brand_rule_client.h"
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "proxies/members/auto_id_rule_client.h"
 #include "proxies/members/expense_card_rule_client.h"
 #include "serverlink/cds_dssm.h"
+#include "serverlink/lost_answer.h"
 #include "serverlink/proxy_base.h"
 
 using namespace checkout;
@@ -242,6 +244,13 @@ bool TCashBehavior::SaveReceive(bool aIsCheckOut) {
       bills.SaveByCheckout(receiveDelta, destineDelta, errors, message);
     else
       bills.Save(receiveDelta, destineDelta, errors, message);
+  } catch (const TDBXNetworkError& e) {
+    // The link went before the answer came: a new bill the server holds
+    // under its number says the save was stored (one transaction).
+    QStringList fresh;
+    for (const QString& id : std::as_const(renamed)) fresh << Quoted(id);
+    errors = !fresh.isEmpty() && LostAnswer::Stored([&] { return TReceiveRuleClient().GetByIDs(fresh.join(u',')); }) ? 0 : 1;
+    if (errors != 0) message = QString::fromUtf8(e.what());
   } catch (const std::exception& e) {
     errors = errors == 0 ? 1 : errors;
     message = QString::fromUtf8(e.what());

@@ -28,6 +28,7 @@
 #include "serverlink/proxy_base.h"
 #include "tests/checkout/bill_fixture.h"
 #include "tests/checkout/checkout_server_suite.h"
+#include "tests/support/answer_dropper.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
 #include "tests/support/table_fill.h"
@@ -349,6 +350,24 @@ void BillSave::ANewReceptionTakesARealIdWithItsLines() {
     EXPECT_EQ(Field(lines, "F_RECEIVEID"), id);
     EXPECT_EQ(!lines->FieldByName(Q("F_STARTDATETIME"))->IsNull(), c.startSet);
   }
+}
+
+// A new bill whose answer the link lost after the server stored it goes on
+// as stored: no error, one bill on the server, the window's rows saved.
+TEST_F(BillSave, ALostAnswerOfANewBillIsTakenAsStored) {
+  bill.Goods({"G1", "30"});
+  bill.Reception({"新增"});
+  bill.Line({"LL1", "G1"});
+  TAnswerDropper relay(Server().Server().Port(), "TReceiveRule\",\"method\":\"Save\"");
+  TWorkstationThrough through(relay, Server().Folder(), Server().Server());
+  relay.Arm();
+  EXPECT_TRUE(bill.Bill().Cash().SaveReceive(false));
+  EXPECT_TRUE(answers.Calls().empty());
+  TClientDataSet* receive = bill.Bill().cdsReceive;
+  const QString id = Field(receive, "F_ID");
+  EXPECT_TRUE(id.startsWith(QStringLiteral("001-"))) << id.toStdString();
+  EXPECT_EQ(receive->ChangeCount(), 0);
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE WHERE F_ID = '%1'").arg(id)), 1);
 }
 
 // With the data upload on, a reception save writes the records of the
