@@ -4,6 +4,7 @@
 // server call, then the prints, notices and device messages of a saved
 // bill.
 #include <exception>
+#include <utility>
 
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/bill_session.h"
@@ -20,11 +21,14 @@
 #include "checkout/wexo_log_analysis.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
+#include "platform/data_packet.h"
+#include "platform/dbx_error.h"
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/frontdesk/smart_message_rule_client.h"
 #include "rotation/queue/worker_queue_statistics_rule.h"
 #include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"
+#include "serverlink/lost_answer.h"
 #include "serverlink/proxy_base.h"
 #include "serverlink/speak_option.h"
 #include "serverlink/wexo_service.h"
@@ -187,6 +191,21 @@ TCashBehavior::TSaveSteps& Steps() {
   return steps;
 }
 
+// The number and bill of a line the delta inserts; empty when it inserts
+// none.
+std::pair<QString, QString> InsertedLine(const Variant& aDelta) {
+  if (aDelta.isEmptyOrNull()) return {};
+  try {
+    const TDataPacket p = TDataPacket::Parse(aDelta.toBytes());
+    const int id = p.FieldIndex(QStringLiteral("F_ID")), bill = p.FieldIndex(QStringLiteral("F_RECEIVEID"));
+    if (id < 0 || bill < 0) return {};
+    for (const TPacketRow& r : p.Rows)
+      if (r.State == TPacketRowState::Inserted) return {r.Values[size_t(id)].toString(), r.Values[size_t(bill)].toString()};
+  } catch (const std::exception&) {
+  }
+  return {};
+}
+
 template <typename Fn>
 void RunStep(const Fn& fn, TBillSession& bill) {
   if (fn) fn(bill);
@@ -284,6 +303,15 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
         proxy.SaveByCheckout(packet, errors, message, false);
       else
         proxy.Save(packet, errors, message, false);
+    } catch (const TDBXNetworkError& e) {
+      // The link went before the answer came: a new line the server holds
+      // under its number says the save was stored (one transaction).
+      const std::pair<QString, QString> line = InsertedLine(consumeDelta);
+      errors = !line.first.isEmpty() &&
+                       LostAnswer::Stored([&] { return TConsumeRuleClient().GetByReceiveID(line.second); }, "F_ID", line.first)
+                   ? 0
+                   : 1;
+      if (errors != 0) message = QString::fromUtf8(e.what());
     } catch (const std::exception& e) {
       errors = errors == 0 ? 1 : errors;
       message = QString::fromUtf8(e.what());

@@ -352,6 +352,22 @@ void BillSave::ANewReceptionTakesARealIdWithItsLines() {
   }
 }
 
+// New lines whose answer the link lost after the server stored them go on
+// as stored, once; the cashier is told no failure.
+TEST_F(BillSave, ALostAnswerOfNewLinesIsTakenAsStored) {
+  bill.Goods({"G1", "30"});
+  bill.Reception({"RZ1"});
+  bill.Line({"-10000", "G1"});
+  bill.Form().consumeAutoID = -9999;
+  TAnswerDropper relay(Server().Server().Port(), "TConsumeRule\",\"method\":\"Save\"");
+  TWorkstationThrough through(relay, Server().Folder(), Server().Server());
+  relay.Arm();
+  EXPECT_TRUE(bill.Bill().Cash().SaveConsume(false, false, false));
+  EXPECT_TRUE(answers.Calls().empty());
+  EXPECT_EQ(bill.Bill().cdsConsume->ChangeCount(), 0);
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_RECEIVEID = 'RZ1'")), 1);
+}
+
 // A new bill whose answer the link lost after the server stored it goes on
 // as stored: no error, one bill on the server, the window's rows saved.
 TEST_F(BillSave, ALostAnswerOfANewBillIsTakenAsStored) {
