@@ -1,5 +1,6 @@
 // The cashier's hand-over: its load over the in-process server, the SMS
-// text rules, the cashier anomaly message and the closing steps.
+// text rules, the cashier anomaly message and the closing steps; the load
+// and the takings on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QDateTimeEdit>
@@ -131,11 +132,21 @@ class HandOverWindow : public ReportServerTest {
     QFile f(WexoAppFile(QStringLiteral("sms.txt")));
     return f.open(QIODevice::ReadOnly) ? Gbk::decode(f.readAll()) : QString();
   }
+  // Walked on SQLite and on PostgreSQL.
+  void TheHandOverLoadsTheOperatorsDayAndClosingOffersTheSmsAndAsksToExit();
+  void TakingsOfOneShopAndOperatorHonourTheSkipNumberAndTheBankFilter();
+  void TakingsOfAPriorCheckoutCountTheLinesItPaid();
+  void RechargeCashAndBankCardComeFromItsPaymentRows();
   QStringList FPosted;
   int FEnded = 0;
 };
 
-TEST_F(HandOverWindow, TheHandOverLoadsTheOperatorsDayAndClosingOffersTheSmsAndAsksToExit) {
+class HandOverWindowOnPostgres : public HandOverWindow {
+ protected:
+  static void SetUpTestSuite() { SetUpTestSuiteOn(TSqlDialect::Kind::PostgreSQL); }
+};
+
+void HandOverWindow::TheHandOverLoadsTheOperatorsDayAndClosingOffersTheSmsAndAsksToExit() {
   TShopWorkerQueueParameter p;
   p.WeChatPushUnusualCashierOpenIDs = QStringLiteral("o1,o2");
   ReplaceShopParameter(std::move(p));
@@ -259,7 +270,7 @@ TEST_F(HandOverWindow, WithThePushTableTheAnomalyMessageIsStoredForEachReceiver)
   EXPECT_TRUE(Sms().isEmpty());  // "No" to the SMS
 }
 
-TEST_F(HandOverWindow, TakingsOfOneShopAndOperatorHonourTheSkipNumberAndTheBankFilter) {
+void HandOverWindow::TakingsOfOneShopAndOperatorHonourTheSkipNumberAndTheBankFilter() {
   TBusinessReportRuleClient client;
   const TDateTime s = TDateTime::StrToDateTime(QStringLiteral("2024-05-01 10:00:00"));
   const TDateTime e = TDateTime::StrToDateTime(QStringLiteral("2024-05-04 02:00:00"));
@@ -287,7 +298,7 @@ TEST_F(HandOverWindow, TakingsOfOneShopAndOperatorHonourTheSkipNumberAndTheBankF
 // and its guests, not a line added after it; once turned into the checkout,
 // the same. The takings by category (the consumption analysis, the
 // category reports) count the same lines.
-TEST_F(HandOverWindow, TakingsOfAPriorCheckoutCountTheLinesItPaid) {
+void HandOverWindow::TakingsOfAPriorCheckoutCountTheLinesItPaid() {
   const TDateTime s = TDateTime::StrToDateTime(QStringLiteral("2024-05-01 10:00:00"));
   const TDateTime e = TDateTime::StrToDateTime(QStringLiteral("2024-05-04 02:00:00"));
   struct TSums {
@@ -347,7 +358,7 @@ TEST_F(HandOverWindow, TakingsOfAPriorCheckoutCountTheLinesItPaid) {
 // them (F_TYPE "现金|银行卡", no F_PAYMENT); the fixture's recharges carry
 // only F_PAYMENT. The takings' card-sale cash and bank card, the recharges by
 // pay type and the hand-over's recharge list follow them.
-TEST_F(HandOverWindow, RechargeCashAndBankCardComeFromItsPaymentRows) {
+void HandOverWindow::RechargeCashAndBankCardComeFromItsPaymentRows() {
   Sql("INSERT INTO T_SUPPLEMENT (F_ID, F_SHOPID, F_DATETIME, F_CLIENTID, F_USERID, F_MONEY, F_FACTMONEY, F_SUPPLEMENTTYPE, "
       "F_TYPE) VALUES ('S03', '001', ?, 'M001', '收银员', 500, 600, '续充', '现金|银行卡')",
       {Time("2024-05-02 12:00:00")});
@@ -404,6 +415,15 @@ TEST_F(HandOverWindow, RechargeCashAndBankCardComeFromItsPaymentRows) {
   EXPECT_EQ(printedBank, QStringLiteral("200.00"));
   EXPECT_EQ(printedCash, (billCash + Currency(1300)).toFixed(2));
 }
+
+TEST_F(HandOverWindow, TheHandOverLoadsTheOperatorsDayAndClosingOffersTheSmsAndAsksToExit) { TheHandOverLoadsTheOperatorsDayAndClosingOffersTheSmsAndAsksToExit(); }
+TEST_F(HandOverWindowOnPostgres, TheHandOverLoadsTheOperatorsDayAndClosingOffersTheSmsAndAsksToExit) { TheHandOverLoadsTheOperatorsDayAndClosingOffersTheSmsAndAsksToExit(); }
+TEST_F(HandOverWindow, TakingsOfOneShopAndOperatorHonourTheSkipNumberAndTheBankFilter) { TakingsOfOneShopAndOperatorHonourTheSkipNumberAndTheBankFilter(); }
+TEST_F(HandOverWindowOnPostgres, TakingsOfOneShopAndOperatorHonourTheSkipNumberAndTheBankFilter) { TakingsOfOneShopAndOperatorHonourTheSkipNumberAndTheBankFilter(); }
+TEST_F(HandOverWindow, TakingsOfAPriorCheckoutCountTheLinesItPaid) { TakingsOfAPriorCheckoutCountTheLinesItPaid(); }
+TEST_F(HandOverWindowOnPostgres, TakingsOfAPriorCheckoutCountTheLinesItPaid) { TakingsOfAPriorCheckoutCountTheLinesItPaid(); }
+TEST_F(HandOverWindow, RechargeCashAndBankCardComeFromItsPaymentRows) { RechargeCashAndBankCardComeFromItsPaymentRows(); }
+TEST_F(HandOverWindowOnPostgres, RechargeCashAndBankCardComeFromItsPaymentRows) { RechargeCashAndBankCardComeFromItsPaymentRows(); }
 
 TEST_F(HandOverWindow, HandOverShowsTheReportOnceLoadedAndThenCloses) {
   TDialogAnswerer answerer;
