@@ -1,7 +1,7 @@
 // The door windows' server methods on the demo shop: the guest-flow list and
 // counts, the hand tags checked out since a time, free items with their tea
 // bills, and the delete of an open bill in one call with its stock given
-// back.
+// back; on SQLite and on PostgreSQL.
 #include <QSqlQuery>
 
 #include "foundation/shared/assign_auto_ids.h"
@@ -35,9 +35,15 @@ class DoorServerTest : public TDoorTest {
         "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_HANDBRANDID, F_DATETIME, F_PERSONAMOUNT, F_MALEAMOUNT) "
         "VALUES ('X-3', '002', '001-H022', '2026-03-10 11:30:00.000', 3, 3);"));
   }
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void GuestFlowListsTheShopsHandTagsAndCountsByShopList();
+  void CheckedOutHandTagsSinceATime();
+  void FreeItemsAndTeaBillsSaveTogetherAndReadBack();
 };
+using DoorServerOnPostgres = BoardOnPostgres<DoorServerTest>;
 
-TEST_F(DoorServerTest, GuestFlowListsTheShopsHandTagsAndCountsByShopList) {
+void DoorServerTest::GuestFlowListsTheShopsHandTagsAndCountsByShopList() {
   Guests();
   TReceiveRuleClient client;
   TClientDataSet rows;
@@ -111,7 +117,7 @@ TEST_F(DoorServerTest, PersonCountOfABill) {
   EXPECT_EQ(One(QStringLiteral("SELECT F_AMOUNT FROM T_RECEIVE WHERE F_ID = 'X-1'")), QStringLiteral("4"));
 }
 
-TEST_F(DoorServerTest, CheckedOutHandTagsSinceATime) {
+void DoorServerTest::CheckedOutHandTagsSinceATime() {
   Guests();
   TCheckOutRuleClient client;
   TClientDataSet rows;
@@ -123,7 +129,7 @@ TEST_F(DoorServerTest, CheckedOutHandTagsSinceATime) {
   EXPECT_EQ(rows.RecordCount(), 0);
 }
 
-TEST_F(DoorServerTest, FreeItemsAndTeaBillsSaveTogetherAndReadBack) {
+void DoorServerTest::FreeItemsAndTeaBillsSaveTogetherAndReadBack() {
   TConsumeRuleClient client;
   TGratisConsumeEdit edit;
   edit.Load(QStringLiteral("D-R0001"), {}, {});
@@ -163,6 +169,13 @@ TEST_F(DoorServerTest, FreeItemsAndTeaBillsSaveTogetherAndReadBack) {
   EXPECT_EQ(items.RecordCount(), 2);
 }
 
+TEST_F(DoorServerTest, GuestFlowListsTheShopsHandTagsAndCountsByShopList) { GuestFlowListsTheShopsHandTagsAndCountsByShopList(); }
+TEST_F(DoorServerOnPostgres, GuestFlowListsTheShopsHandTagsAndCountsByShopList) { GuestFlowListsTheShopsHandTagsAndCountsByShopList(); }
+TEST_F(DoorServerTest, CheckedOutHandTagsSinceATime) { CheckedOutHandTagsSinceATime(); }
+TEST_F(DoorServerOnPostgres, CheckedOutHandTagsSinceATime) { CheckedOutHandTagsSinceATime(); }
+TEST_F(DoorServerTest, FreeItemsAndTeaBillsSaveTogetherAndReadBack) { FreeItemsAndTeaBillsSaveTogetherAndReadBack(); }
+TEST_F(DoorServerOnPostgres, FreeItemsAndTeaBillsSaveTogetherAndReadBack) { FreeItemsAndTeaBillsSaveTogetherAndReadBack(); }
+
 }  // namespace
 
 namespace {
@@ -186,9 +199,14 @@ class OpenBillDeleteTest : public TDoorTest {
             .arg(id)
             .arg(autoId));
   }
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void OneCallDeletesTheBillAndGivesItsStockBack();
+  void RefusedDeleteMovesNoStock();
 };
+using OpenBillDeleteOnPostgres = BoardOnPostgres<OpenBillDeleteTest>;
 
-TEST_F(OpenBillDeleteTest, OneCallDeletesTheBillAndGivesItsStockBack) {
+void OpenBillDeleteTest::OneCallDeletesTheBillAndGivesItsStockBack() {
   Bill(QStringLiteral("X-9"), 9001);
   TClientDataSet lines;
   TOpenBillToDelete bill;
@@ -207,7 +225,7 @@ TEST_F(OpenBillDeleteTest, OneCallDeletesTheBillAndGivesItsStockBack) {
             QStringLiteral(u"删除接待单"));
 }
 
-TEST_F(OpenBillDeleteTest, RefusedDeleteMovesNoStock) {
+void OpenBillDeleteTest::RefusedDeleteMovesNoStock() {
   Bill(QStringLiteral("X-8"), 9002);
   TReceiveRuleClient client;
   TClientDataSet bill;
@@ -232,5 +250,10 @@ TEST_F(OpenBillDeleteTest, RefusedDeleteMovesNoStock) {
   EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"对不起，您没有该权限！"));
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE WHERE F_ID = 'X-8'")), QStringLiteral("1"));
 }
+
+TEST_F(OpenBillDeleteTest, OneCallDeletesTheBillAndGivesItsStockBack) { OneCallDeletesTheBillAndGivesItsStockBack(); }
+TEST_F(OpenBillDeleteOnPostgres, OneCallDeletesTheBillAndGivesItsStockBack) { OneCallDeletesTheBillAndGivesItsStockBack(); }
+TEST_F(OpenBillDeleteTest, RefusedDeleteMovesNoStock) { RefusedDeleteMovesNoStock(); }
+TEST_F(OpenBillDeleteOnPostgres, RefusedDeleteMovesNoStock) { RefusedDeleteMovesNoStock(); }
 
 }  // namespace
