@@ -2,7 +2,8 @@
 // the demo shop: clock start and end on the server rows, the duty
 // commands, the room-device calls on a local companion peer, the room
 // filter by technician, the consumption grid's colours and its room-bell
-// confirmation by a manager card checked on the server.
+// confirmation by a manager card checked on the server; the server roads on
+// SQLite and on PostgreSQL.
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
@@ -111,11 +112,20 @@ class TechnicianCommandsTest : public TBoardTest {
   }
 
   TKeptValues FKeptHere{ShopParameter, SystemParameter, SpeakOption};
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void ClockStartAndEndChangeTheServerRows();
+  void ServerClockUpdateTakesOnlyTheTechniciansOpenLines();
+  void RefusedClockChangeIsToldAndLeavesTheTimerRunning();
+  void StopClockMustBeEndedFirst();
+  void DutyCommandsAndTheAnnouncement();
+  void RoomBellLineConfirmedByAManagerCardOnTheServer();
 };
+using TechnicianCommandsOnPostgres = BoardOnPostgres<TechnicianCommandsTest>;
 
 // ---- clocks ----
 
-TEST_F(TechnicianCommandsTest, ClockStartAndEndChangeTheServerRows) {
+void TechnicianCommandsTest::ClockStartAndEndChangeTheServerRows() {
   TDialogAnswerer answerer;
   TRoomBoardForm* board = Open(false);
   ASSERT_NE(board, nullptr);
@@ -161,7 +171,7 @@ TEST_F(TechnicianCommandsTest, ClockStartAndEndChangeTheServerRows) {
   EXPECT_TRUE(offered.empty());  // another line waits for him
 }
 
-TEST_F(TechnicianCommandsTest, ServerClockUpdateTakesOnlyTheTechniciansOpenLines) {
+void TechnicianCommandsTest::ServerClockUpdateTakesOnlyTheTechniciansOpenLines() {
   TConsumeRuleClient consume;
   QString message;
   EXPECT_FALSE(consume.UpdateTimeByAutoIdList(QString(), QStringLiteral("001-DA03"), true, false, message));
@@ -178,7 +188,7 @@ TEST_F(TechnicianCommandsTest, ServerClockUpdateTakesOnlyTheTechniciansOpenLines
   EXPECT_EQ(Ended("D-C0001"), QStringLiteral("no"));
 }
 
-TEST_F(TechnicianCommandsTest, RefusedClockChangeIsToldAndLeavesTheTimerRunning) {
+void TechnicianCommandsTest::RefusedClockChangeIsToldAndLeavesTheTimerRunning() {
   TDialogAnswerer answerer;
   TRoomBoardForm* board = Open(false);
   ASSERT_NE(board, nullptr);
@@ -196,7 +206,7 @@ TEST_F(TechnicianCommandsTest, RefusedClockChangeIsToldAndLeavesTheTimerRunning)
   EXPECT_EQ(answerer.Calls().size(), 1u);
 }
 
-TEST_F(TechnicianCommandsTest, StopClockMustBeEndedFirst) {
+void TechnicianCommandsTest::StopClockMustBeEndedFirst() {
   TDialogAnswerer answerer;
   ShopParameter.IsUseStopClock = true;
   AddLine("D-X0001", "D-R0001", "StopClock", "001-DA01", true);
@@ -256,7 +266,7 @@ TEST_F(TechnicianCommandsTest, ChangeWorkerOpensThroughTheRegistry) {
 
 // ---- duty ----
 
-TEST_F(TechnicianCommandsTest, DutyCommandsAndTheAnnouncement) {
+void TechnicianCommandsTest::DutyCommandsAndTheAnnouncement() {
   TDialogAnswerer answerer;
   ShopParameter.IsUseTheWatch = true;
   TRoomBoardForm* board = Open(false);
@@ -537,7 +547,7 @@ TEST_F(TechnicianCommandsTest, ConsumptionGridColours) {
   }
 }
 
-TEST_F(TechnicianCommandsTest, RoomBellLineConfirmedByAManagerCardOnTheServer) {
+void TechnicianCommandsTest::RoomBellLineConfirmedByAManagerCardOnTheServer() {
   Sql(QStringLiteral("UPDATE T_CONSUME SET F_USERID = '沐铃匣1' WHERE F_ID = 'D-C0001';"
                      "UPDATE T_WORKER SET F_CARDID = 'M-OK', F_POPEDOMVALUE = '66666' WHERE F_ARCHIVESID = '001-DA11';"
                      "UPDATE T_WORKER SET F_CARDID = 'M-NO', F_POPEDOMVALUE = '66660' WHERE F_ARCHIVESID = '001-DA12';"));
@@ -574,6 +584,19 @@ TEST_F(TechnicianCommandsTest, RoomBellLineConfirmedByAManagerCardOnTheServer) {
     delete board;
   }
 }
+
+TEST_F(TechnicianCommandsTest, ClockStartAndEndChangeTheServerRows) { ClockStartAndEndChangeTheServerRows(); }
+TEST_F(TechnicianCommandsOnPostgres, ClockStartAndEndChangeTheServerRows) { ClockStartAndEndChangeTheServerRows(); }
+TEST_F(TechnicianCommandsTest, ServerClockUpdateTakesOnlyTheTechniciansOpenLines) { ServerClockUpdateTakesOnlyTheTechniciansOpenLines(); }
+TEST_F(TechnicianCommandsOnPostgres, ServerClockUpdateTakesOnlyTheTechniciansOpenLines) { ServerClockUpdateTakesOnlyTheTechniciansOpenLines(); }
+TEST_F(TechnicianCommandsTest, RefusedClockChangeIsToldAndLeavesTheTimerRunning) { RefusedClockChangeIsToldAndLeavesTheTimerRunning(); }
+TEST_F(TechnicianCommandsOnPostgres, RefusedClockChangeIsToldAndLeavesTheTimerRunning) { RefusedClockChangeIsToldAndLeavesTheTimerRunning(); }
+TEST_F(TechnicianCommandsTest, StopClockMustBeEndedFirst) { StopClockMustBeEndedFirst(); }
+TEST_F(TechnicianCommandsOnPostgres, StopClockMustBeEndedFirst) { StopClockMustBeEndedFirst(); }
+TEST_F(TechnicianCommandsTest, DutyCommandsAndTheAnnouncement) { DutyCommandsAndTheAnnouncement(); }
+TEST_F(TechnicianCommandsOnPostgres, DutyCommandsAndTheAnnouncement) { DutyCommandsAndTheAnnouncement(); }
+TEST_F(TechnicianCommandsTest, RoomBellLineConfirmedByAManagerCardOnTheServer) { RoomBellLineConfirmedByAManagerCardOnTheServer(); }
+TEST_F(TechnicianCommandsOnPostgres, RoomBellLineConfirmedByAManagerCardOnTheServer) { RoomBellLineConfirmedByAManagerCardOnTheServer(); }
 
 TEST_F(TechnicianCommandsTest, GridDoubleClickOnWaitingAndUntimedLines) {
   TDialogAnswerer answerer;
