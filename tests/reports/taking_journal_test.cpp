@@ -1,7 +1,7 @@
 // The takings journal against the in-process server: one row per bill with
 // a column per pay type (two payments of one type add up, a type without a
 // column gets one), the share shown without right 108, and the bills still
-// waiting as prior checkouts.
+// waiting as prior checkouts; the journal's reads on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -72,9 +72,15 @@ class TakingJournal : public StoredValueTest {
     aForm.SearchCheckOut();
     aForm.WaitForLoad();
   }
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void OneRowPerBillWithItsPayTypes();
+  void SkipNumberAndBankFilterAsTheTakingsReport();
+  void BillPayTypeChangedOnlyWhenPaidOneWay();
 };
+using TakingJournalOnPostgres = StoredValueOnPostgres<TakingJournal>;
 
-TEST_F(TakingJournal, OneRowPerBillWithItsPayTypes) {
+void TakingJournal::OneRowPerBillWithItsPayTypes() {
   // The search conditions as the start-up download keeps them.
   FModule.cdsSearchCondition()->SetData(TSearchConditionRuleClient().GetAll(true));
   const TWideningSettings widening;  // the day-lock choice in the bar
@@ -121,6 +127,8 @@ TEST_F(TakingJournal, OneRowPerBillWithItsPayTypes) {
   }
   EXPECT_TRUE(form.lblFooter->text().contains(Q("实收:0.00"))) << form.lblFooter->text().toStdString();
 }
+TEST_F(TakingJournal, OneRowPerBillWithItsPayTypes) { OneRowPerBillWithItsPayTypes(); }
+TEST_F(TakingJournalOnPostgres, OneRowPerBillWithItsPayTypes) { OneRowPerBillWithItsPayTypes(); }
 
 // A bill's ids as the shop numbers them show whole in their columns.
 TEST_F(TakingJournal, TheBillsIdsShowWhole) {
@@ -145,7 +153,7 @@ TEST_F(TakingJournal, TheBillsIdsShowWhole) {
 // The skip number and the bank filter leave out of the journal the bills
 // the takings report leaves out: every N-th bill of a shop in checkout
 // order (of the operator asked for), and the bills paid by bank card.
-TEST_F(TakingJournal, SkipNumberAndBankFilterAsTheTakingsReport) {
+void TakingJournal::SkipNumberAndBankFilterAsTheTakingsReport() {
   // Shop 001: TJK1..TJK5 (TJK3 partly by bank card, TJK4 another
   // operator's); shop 002: TJK6..TJK8 (TJK7 by bank card); the shops'
   // bills interleaved in time.
@@ -200,6 +208,8 @@ TEST_F(TakingJournal, SkipNumberAndBankFilterAsTheTakingsReport) {
               paid);
   }
 }
+TEST_F(TakingJournal, SkipNumberAndBankFilterAsTheTakingsReport) { SkipNumberAndBankFilterAsTheTakingsReport(); }
+TEST_F(TakingJournalOnPostgres, SkipNumberAndBankFilterAsTheTakingsReport) { SkipNumberAndBankFilterAsTheTakingsReport(); }
 
 // A period longer than a day shows its first day's bills first, the
 // footer waiting and printing off; the whole then replaces them.
@@ -307,7 +317,7 @@ TEST_F(TakingJournal, NewShopShowsTheCashierTheWholeTakings) {
 // "修改结账类型": a bill paid one way gets the chosen type with its payment
 // row and one change-log row; a bill paid several ways is refused by the
 // server and nothing changes.
-TEST_F(TakingJournal, BillPayTypeChangedOnlyWhenPaidOneWay) {
+void TakingJournal::BillPayTypeChangedOnlyWhenPaidOneWay() {
   Sql(Q("DELETE FROM T_CHECKOUTPAYMENT WHERE F_ID = 'TJ1-2'; UPDATE T_CHECKOUTPAYMENT SET F_GATHERING = 100 "
         "WHERE F_ID = 'TJ1-1'; DELETE FROM T_DATAUPLOADLOG WHERE F_KEYID LIKE 'TJ%'"));
   TTakingReporTForm form;
@@ -328,9 +338,11 @@ TEST_F(TakingJournal, BillPayTypeChangedOnlyWhenPaidOneWay) {
   ASSERT_TRUE(form.cdsCheckOut()->Locate(Q("F_ID"), Variant(Q("TJ1"))));
   EXPECT_EQ(form.cdsCheckOut()->FieldByName(Q("银行卡"))->AsCurrency(), Currency::fromInt64(100));
   EXPECT_FALSE(TCheckOutRuleClient().UpDateCheckOutType(Q("TJ2"), Q("银行卡")));
-  EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(F_TYPE) FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = 'TJ2'")), Q("现金,美团"));
+  EXPECT_EQ(Joined(Q("SELECT F_TYPE FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = 'TJ2' ORDER BY F_ID")), Q("现金,美团"));
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_DATAUPLOADLOG WHERE F_KEYID = 'TJ2'")).toInt(), 0);
 }
+TEST_F(TakingJournal, BillPayTypeChangedOnlyWhenPaidOneWay) { BillPayTypeChangedOnlyWhenPaidOneWay(); }
+TEST_F(TakingJournalOnPostgres, BillPayTypeChangedOnlyWhenPaidOneWay) { BillPayTypeChangedOnlyWhenPaidOneWay(); }
 
 // "打印(&P)" prints the journal; "栖鹭守望" on a credited bill points to the
 // credit window and shows the snapshots of the other bills (kind 1).

@@ -1,5 +1,6 @@
 // Technicians' leave: the half-day count, and requests entered, ended and
-// deleted against the in-process server with their effect on the queue.
+// deleted against the in-process server with their effect on the queue, on
+// SQLite and on PostgreSQL.
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QLabel>
@@ -57,9 +58,16 @@ class LeaveOnServerTest : public RotationServerTest {
   static int LeaveID(const char* archive) {
     return Value(QStringLiteral("SELECT MAX(F_AUTOID) FROM T_WORKERLEAVE WHERE F_WORKERID = '%1'").arg(QLatin1String(archive))).toInt();
   }
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void ABegunRequestStopsOrSuspendsAndAnOverlapIsRefused();
+  void ARequestBeginningLaterSwitchesNoStateAndChecksComeInOrder();
+  void EndOfLeaveInADynamicQueueLiftsTheStop();
+  void TheListDeletesAndEndsRequests();
 };
+using LeaveOnPostgres = ShopServerOnPostgres<LeaveOnServerTest>;
 
-TEST_F(LeaveOnServerTest, ABegunRequestStopsOrSuspendsAndAnOverlapIsRefused) {
+void LeaveOnServerTest::ABegunRequestStopsOrSuspendsAndAnOverlapIsRefused() {
   const TDateTime now = FNow;
   const auto saved = Enter("A1", now.IncHour(-1), 1);
   ASSERT_TRUE(saved.Saved) << saved.Message.toStdString();
@@ -79,8 +87,10 @@ TEST_F(LeaveOnServerTest, ABegunRequestStopsOrSuspendsAndAnOverlapIsRefused) {
   EXPECT_EQ(overlap.Focus, TWorkerLeaveEdit::TFocus::Start);
   EXPECT_EQ(Value("SELECT COUNT(*) FROM T_WORKERLEAVE WHERE F_WORKERID = 'A1'"), QStringLiteral("1"));
 }
+TEST_F(LeaveOnServerTest, ABegunRequestStopsOrSuspendsAndAnOverlapIsRefused) { ABegunRequestStopsOrSuspendsAndAnOverlapIsRefused(); }
+TEST_F(LeaveOnPostgres, ABegunRequestStopsOrSuspendsAndAnOverlapIsRefused) { ABegunRequestStopsOrSuspendsAndAnOverlapIsRefused(); }
 
-TEST_F(LeaveOnServerTest, ARequestBeginningLaterSwitchesNoStateAndChecksComeInOrder) {
+void LeaveOnServerTest::ARequestBeginningLaterSwitchesNoStateAndChecksComeInOrder() {
   EXPECT_TRUE(Enter("A1", FNow.IncHour(2), 1).Saved);
   EXPECT_EQ(State("A1"), 1);
   TWorkerLeaveEdit e;
@@ -93,8 +103,10 @@ TEST_F(LeaveOnServerTest, ARequestBeginningLaterSwitchesNoStateAndChecksComeInOr
   F(e.Row(), "F_BEGINTIME")->Clear();
   EXPECT_EQ(e.Save().Message, QStringLiteral("请选择开始时间！"));
 }
+TEST_F(LeaveOnServerTest, ARequestBeginningLaterSwitchesNoStateAndChecksComeInOrder) { ARequestBeginningLaterSwitchesNoStateAndChecksComeInOrder(); }
+TEST_F(LeaveOnPostgres, ARequestBeginningLaterSwitchesNoStateAndChecksComeInOrder) { ARequestBeginningLaterSwitchesNoStateAndChecksComeInOrder(); }
 
-TEST_F(LeaveOnServerTest, EndOfLeaveInADynamicQueueLiftsTheStop) {
+void LeaveOnServerTest::EndOfLeaveInADynamicQueueLiftsTheStop() {
   TShopWorkerQueueParameter p = ShopParameterCopy();
   p.WorkerQueueType = 1;
   ReplaceShopParameter(std::move(p));
@@ -114,8 +126,10 @@ TEST_F(LeaveOnServerTest, EndOfLeaveInADynamicQueueLiftsTheStop) {
   EXPECT_NE(Value("SELECT F_ENDLEAVETIME FROM T_WORKERLEAVE WHERE F_WORKERID = 'A1'"), QString());
   EXPECT_EQ(Value("SELECT F_DAYCOUNT FROM T_WORKERLEAVE WHERE F_WORKERID = 'A1'").toDouble(), 0.5);
 }
+TEST_F(LeaveOnServerTest, EndOfLeaveInADynamicQueueLiftsTheStop) { EndOfLeaveInADynamicQueueLiftsTheStop(); }
+TEST_F(LeaveOnPostgres, EndOfLeaveInADynamicQueueLiftsTheStop) { EndOfLeaveInADynamicQueueLiftsTheStop(); }
 
-TEST_F(LeaveOnServerTest, TheListDeletesAndEndsRequests) {
+void LeaveOnServerTest::TheListDeletesAndEndsRequests() {
   ASSERT_TRUE(Enter("A1", FNow.IncHour(-1), 1).Saved);  // running
   ASSERT_TRUE(Enter("A2", FNow.IncDay(-3), 1).Saved);    // begun, then ended below
   Sql(QStringLiteral("UPDATE T_WORKERLEAVE SET F_ENDLEAVETIME = F_ENDTIME WHERE F_WORKERID = 'A2'"));
@@ -145,6 +159,8 @@ TEST_F(LeaveOnServerTest, TheListDeletesAndEndsRequests) {
   EXPECT_EQ(Value("SELECT COUNT(*) FROM T_WORKERLEAVE"), QStringLiteral("0"));
   EXPECT_EQ(list.Rows().RecordCount(), 0);
 }
+TEST_F(LeaveOnServerTest, TheListDeletesAndEndsRequests) { TheListDeletesAndEndsRequests(); }
+TEST_F(LeaveOnPostgres, TheListDeletesAndEndsRequests) { TheListDeletesAndEndsRequests(); }
 
 // What the automatic leave job reads and marks, and the clock-in's test.
 TEST_F(LeaveOnServerTest, TheLeaveJobsListMarksAndEndsRequests) {

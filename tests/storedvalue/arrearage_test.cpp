@@ -1,6 +1,7 @@
 // Arrears and repayments against the in-process server: the editor's
 // limits, the paid-off state and the member's total after saves and
-// deletes, two workstations repaying one arrears, and the two windows.
+// deletes, two workstations repaying one arrears, and the two windows; the
+// saves on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -34,7 +35,15 @@
 
 namespace {
 
-using Arrearage = StoredValueTest;
+class Arrearage : public StoredValueTest {
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void LimitsStateAndTotalFollowSavesAndDeletes();
+  void RechargeArrearsAndRepaymentsNeverShareAnID();
+  void TwoWorkstationsRepayingOneArrearsBookOnce();
+  void ALostAnswerIsTakenAsTheRowStored();
+};
+using ArrearageOnPostgres = StoredValueOnPostgres<Arrearage>;
 
 QString SaveWith(TArrearageEditor& e, const char* aMoney) {
   TClientDataSet* a = e.cdsArrearage.get();
@@ -52,7 +61,7 @@ QString NewArrearage(const char* aMoney, const char* aMember = "SV1") {
   return e.cdsArrearage->FieldByName(Q("F_ID"))->AsString();
 }
 
-TEST_F(Arrearage, LimitsStateAndTotalFollowSavesAndDeletes) {
+void Arrearage::LimitsStateAndTotalFollowSavesAndDeletes() {
   AddMember(Q("SV1"), Q("0"));
   {
     TArrearageEditor e;
@@ -98,11 +107,13 @@ TEST_F(Arrearage, LimitsStateAndTotalFollowSavesAndDeletes) {
   EXPECT_TRUE(TArrearageEditor::DeleteArrearage(id, Q("SV1"), Currency::fromInt64(100)).startsWith(Q("删除失败！")));
   EXPECT_EQ(One(Q("SELECT F_ARREARAGEMONEY FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 0);
 }
+TEST_F(Arrearage, LimitsStateAndTotalFollowSavesAndDeletes) { LimitsStateAndTotalFollowSavesAndDeletes(); }
+TEST_F(ArrearageOnPostgres, LimitsStateAndTotalFollowSavesAndDeletes) { LimitsStateAndTotalFollowSavesAndDeletes(); }
 
 // The arrears of a recharge and the rows of the editor share one table and
 // one numbering: with the recharge and arrears counters side by side, the
 // repayment of a recharge's arrears still saves.
-TEST_F(Arrearage, RechargeArrearsAndRepaymentsNeverShareAnID) {
+void Arrearage::RechargeArrearsAndRepaymentsNeverShareAnID() {
   AddMember(Q("SV1"), Q("500"), Q("80"));
   Sql(Q("DELETE FROM T_AUTOID WHERE F_SHOPID = '001' AND F_COUNTER IN ('1', '35');"
         "INSERT INTO T_AUTOID (F_COUNTER, F_SHOPID, F_LASTID) VALUES ('1', '001', 700), ('35', '001', 701)"));
@@ -121,8 +132,10 @@ TEST_F(Arrearage, RechargeArrearsAndRepaymentsNeverShareAnID) {
   EXPECT_EQ(One(Q("SELECT F_State FROM T_ARREARAGE WHERE F_ID = '%1'").arg(owed)), Q("已还清"));
   EXPECT_EQ(One(Q("SELECT F_ARREARAGEMONEY FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 0);
 }
+TEST_F(Arrearage, RechargeArrearsAndRepaymentsNeverShareAnID) { RechargeArrearsAndRepaymentsNeverShareAnID(); }
+TEST_F(ArrearageOnPostgres, RechargeArrearsAndRepaymentsNeverShareAnID) { RechargeArrearsAndRepaymentsNeverShareAnID(); }
 
-TEST_F(Arrearage, TwoWorkstationsRepayingOneArrearsBookOnce) {
+void Arrearage::TwoWorkstationsRepayingOneArrearsBookOnce() {
   AddMember(Q("SV1"), Q("0"));
   const QString id = NewArrearage("100");
   TArrearageEditor first, second;
@@ -133,11 +146,13 @@ TEST_F(Arrearage, TwoWorkstationsRepayingOneArrearsBookOnce) {
   EXPECT_EQ(One(Q("SELECT F_ARREARAGEMONEY FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 40);
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_ARREARAGE WHERE F_TYPE = '还款'")).toInt(), 1);
 }
+TEST_F(Arrearage, TwoWorkstationsRepayingOneArrearsBookOnce) { TwoWorkstationsRepayingOneArrearsBookOnce(); }
+TEST_F(ArrearageOnPostgres, TwoWorkstationsRepayingOneArrearsBookOnce) { TwoWorkstationsRepayingOneArrearsBookOnce(); }
 
 // New arrears and a repayment whose answers the link lost after the server
 // stored them: each goes on as stored, and the cashier's second press
 // neither books it again nor is told a failure.
-TEST_F(Arrearage, ALostAnswerIsTakenAsTheRowStored) {
+void Arrearage::ALostAnswerIsTakenAsTheRowStored() {
   AddMember(Q("SV1"), Q("0"));
   const QString owed = NewArrearage("100");
   TAnswerDropper relay(FFixture->Server().Port(), "TArrearageRule\",\"method\":\"Save\"");
@@ -160,6 +175,8 @@ TEST_F(Arrearage, ALostAnswerIsTakenAsTheRowStored) {
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_ARREARAGE")).toInt(), 3);
   EXPECT_EQ(One(Q("SELECT F_State FROM T_ARREARAGE WHERE F_ID = '%1'").arg(owed)), Q("未还清"));
 }
+TEST_F(Arrearage, ALostAnswerIsTakenAsTheRowStored) { ALostAnswerIsTakenAsTheRowStored(); }
+TEST_F(ArrearageOnPostgres, ALostAnswerIsTakenAsTheRowStored) { ALostAnswerIsTakenAsTheRowStored(); }
 
 // A cloud shop's arrears: the member and the lists from the cloud, the new
 // arrears and a repayment saved there with the member's total in one

@@ -177,11 +177,19 @@ class VoucherEntry : public TReceptionTest {
   TVoucherHost host;
   TCashCheckOutPipeline pipeline{Session(), host, host};
   TDialogAnswerer boxes;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void LookupsAndRefusals();
+  void EnteredAtThePaymentAndSavedUsedWithTheCheckout();
+  void ACreatedVoucherIsSavedUsedWithTheCheckout();
+  void OneVoucherOnTwoBillsIsUsedOnce();
+  void APackageSoldIsVoidedRestoredAndReturned();
 };
+using VoucherEntryOnPostgres = BoardOnPostgres<VoucherEntry>;
 
 // Lookups by number and by holder, each refusal in the system's words; a
 // refused voucher leaves the bill's vouchers as they were.
-TEST_F(VoucherEntry, LookupsAndRefusals) {
+void VoucherEntry::LookupsAndRefusals() {
   OpenBill(Q("V-R1"), Q("001-R108"));
   Sql(Q("INSERT INTO T_TICKET (F_ID, F_SNID, F_TYPE, F_MONEY, F_OLDMONEY, F_STATE, F_ENDDATE) "
         "VALUES ('V-T5', 'QJ0005', 'Q10', 50, 50, 2, '3000-01-01 00:00:00')"));
@@ -238,6 +246,8 @@ TEST_F(VoucherEntry, LookupsAndRefusals) {
   EXPECT_EQ(boxes.Texts(), QStringList{Q("打折券不能使用多张！")});
   EXPECT_EQ(FBill.cdsTicketEdit->RecordCount(), 2);
 }
+TEST_F(VoucherEntry, LookupsAndRefusals) { LookupsAndRefusals(); }
+TEST_F(VoucherEntryOnPostgres, LookupsAndRefusals) { LookupsAndRefusals(); }
 
 // Vouchers created on the spot follow their type's amount rule, carry a
 // temporary id and are deleted by the Delete key without a question.
@@ -304,7 +314,7 @@ TEST_F(VoucherEntry, TheLineClosestToTheFaceValue) {
 
 // From the payment entry's 券 to the saved checkout: the voucher entered in
 // the window, the bill recalculated, the checkout saving the voucher used.
-TEST_F(VoucherEntry, EnteredAtThePaymentAndSavedUsedWithTheCheckout) {
+void VoucherEntry::EnteredAtThePaymentAndSavedUsedWithTheCheckout() {
   OpenBill(Q("V-R4"), Q("001-R108"));
   EnterFromPayment(Q("QJ0001"), true);
 
@@ -319,10 +329,12 @@ TEST_F(VoucherEntry, EnteredAtThePaymentAndSavedUsedWithTheCheckout) {
   EXPECT_DOUBLE_EQ(One(Q("SELECT SUM(F_GATHERING) FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = '%1'").arg(id)).toDouble(),
                    One(Q("SELECT SUM(F_GATHERINGSUM) FROM T_CONSUME WHERE F_RECEIVEID = 'V-R4'")).toDouble() - 50);
 }
+TEST_F(VoucherEntry, EnteredAtThePaymentAndSavedUsedWithTheCheckout) { EnteredAtThePaymentAndSavedUsedWithTheCheckout(); }
+TEST_F(VoucherEntryOnPostgres, EnteredAtThePaymentAndSavedUsedWithTheCheckout) { EnteredAtThePaymentAndSavedUsedWithTheCheckout(); }
 
 // A voucher created in the payment's entry (新增, a type and its amount)
 // is saved with the bill and then used by the checkout.
-TEST_F(VoucherEntry, ACreatedVoucherIsSavedUsedWithTheCheckout) {
+void VoucherEntry::ACreatedVoucherIsSavedUsedWithTheCheckout() {
   OpenBill(Q("V-R9"), Q("001-R108"));
   host.AtPayment = [this] {
     TInputCheckOutRules rules(FBill, &host.state);
@@ -346,6 +358,8 @@ TEST_F(VoucherEntry, ACreatedVoucherIsSavedUsedWithTheCheckout) {
             Q("1|") + id + Q("|50"));
   EXPECT_DOUBLE_EQ(One(Q("SELECT F_TICKET FROM T_CHECKOUT WHERE F_ID = '%1'").arg(id)).toDouble(), 50);
 }
+TEST_F(VoucherEntry, ACreatedVoucherIsSavedUsedWithTheCheckout) { ACreatedVoucherIsSavedUsedWithTheCheckout(); }
+TEST_F(VoucherEntryOnPostgres, ACreatedVoucherIsSavedUsedWithTheCheckout) { ACreatedVoucherIsSavedUsedWithTheCheckout(); }
 
 // A whole-bill discount voucher issued from the list keeps no use kind of
 // its own: the checkout takes its type's, 90 is a percentage and not 90
@@ -390,7 +404,7 @@ TEST_F(VoucherEntry, ACashVoucherUnderAWholeBillDiscountStaysOnItsLine) {
 // Two workstations with one voucher on two bills: the first checkout uses
 // it, the second is refused by the server and leaves its bill open, the
 // voucher on the first bill.
-TEST_F(VoucherEntry, OneVoucherOnTwoBillsIsUsedOnce) {
+void VoucherEntry::OneVoucherOnTwoBillsIsUsedOnce() {
   // Workstation B enters the voucher on its bill and keeps it in memory.
   OpenBill(Q("V-R6"), Q("001-R109"));
   {
@@ -425,12 +439,14 @@ TEST_F(VoucherEntry, OneVoucherOnTwoBillsIsUsedOnce) {
   EXPECT_EQ(One(Q("SELECT F_STATE || '|' || F_CHECKOUTID FROM T_TICKET WHERE F_ID = '001-TK0001'")), Q("1|") + first);
   EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_CHECKOUT WHERE F_RECEIVEID = 'V-R5'")), 1);
 }
+TEST_F(VoucherEntry, OneVoucherOnTwoBillsIsUsedOnce) { OneVoucherOnTwoBillsIsUsedOnce(); }
+TEST_F(VoucherEntryOnPostgres, OneVoucherOnTwoBillsIsUsedOnce) { OneVoucherOnTwoBillsIsUsedOnce(); }
 
 // A package goods checked out gives its package and vouchers in the
 // checkout's save; voiding takes its unused vouchers out of use (a used
 // one stays used) and restoring gives them back; a used voucher refuses the
 // return, and the return then deletes the checkout with the package.
-TEST_F(VoucherEntry, APackageSoldIsVoidedRestoredAndReturned) {
+void VoucherEntry::APackageSoldIsVoidedRestoredAndReturned() {
   ASSERT_EQ(OpenTestBill(Q("V-P1"), Q("001-R108"), QString(), {{Q("V-P1-L1"), Q("D090"), QString()}, {Q("V-P1-L2"), Q("D008"), QString()}})
                 .first,
             0);
@@ -443,9 +459,9 @@ TEST_F(VoucherEntry, APackageSoldIsVoidedRestoredAndReturned) {
             Q("TP01|正常|30|001"));
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_PACKAGETICKETISSUING WHERE F_CONSUMEID = 'V-P1-L2'")), Q("0"));
   const auto vouchers = [&] {
-    return One(Q("SELECT GROUP_CONCAT(F_TYPE || ':' || CAST(F_MONEY AS INTEGER) || ':' || F_STATE, ',') FROM "
-                 "(SELECT * FROM T_TICKET WHERE F_PackageTicketIssuingID = '%1' ORDER BY F_ID)")
-                   .arg(issued));
+    return Joined(Q("SELECT F_TYPE || ':' || CAST(F_MONEY AS INTEGER) || ':' || F_STATE FROM T_TICKET "
+                    "WHERE F_PackageTicketIssuingID = '%1' ORDER BY F_ID")
+                      .arg(issued));
   };
   EXPECT_EQ(vouchers(), Q("Q10:50:0,Q10:50:0,Q11:90:0"));
   EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_TICKET WHERE F_PackageTicketIssuingID = '%1' AND "
@@ -505,5 +521,7 @@ TEST_F(VoucherEntry, APackageSoldIsVoidedRestoredAndReturned) {
   EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_PACKAGETICKETISSUING WHERE F_ID = '%1'").arg(issued)), 0);
   EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_TICKET WHERE F_PackageTicketIssuingID = '%1'").arg(issued)), 0);
 }
+TEST_F(VoucherEntry, APackageSoldIsVoidedRestoredAndReturned) { APackageSoldIsVoidedRestoredAndReturned(); }
+TEST_F(VoucherEntryOnPostgres, APackageSoldIsVoidedRestoredAndReturned) { APackageSoldIsVoidedRestoredAndReturned(); }
 
 }  // namespace
