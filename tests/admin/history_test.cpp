@@ -3,6 +3,7 @@
 // back column for column, open bills and other periods stay, a refused
 // restore loses nothing; the window's questions, note and log row, and a
 // kind refused midway that clears and logs nothing.
+// Every clearing and restoring road runs on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -107,9 +108,18 @@ class HistoryTest : public TAdminTest {
     return false;
   }
   TDialogAnswerer FAnswerer;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void TakingsOfAPeriodMoveOutWithTheirRowsAndComeBackColumnForColumn();
+  void MemberAndTypeNarrowTheTakingsAndRechargesComeBackWithTheirPayments();
+  void TimedCardPurchasesAndConsumptionsGoByPeriodShopAndMember();
+  void WindowClearsTheTickedKindsAndLogsTheNote();
+  void AKindRefusedMidwayClearsAndLogsNothing();
+  void EveryKindClearsInOneTransaction();
 };
+using HistoryOnPostgres = AdminOnPostgres<HistoryTest>;
 
-TEST_F(HistoryTest, TakingsOfAPeriodMoveOutWithTheirRowsAndComeBackColumnForColumn) {
+void HistoryTest::TakingsOfAPeriodMoveOutWithTheirRowsAndComeBackColumnForColumn() {
   const auto before = Snapshot();
   TMonthRuleClient month;
   QString message;
@@ -136,7 +146,10 @@ TEST_F(HistoryTest, TakingsOfAPeriodMoveOutWithTheirRowsAndComeBackColumnForColu
   for (const char* t : TakingTables) EXPECT_TRUE(Ids(QLatin1String(t) + QStringLiteral("_BAK")).isEmpty()) << t;
 }
 
-TEST_F(HistoryTest, MemberAndTypeNarrowTheTakingsAndRechargesComeBackWithTheirPayments) {
+TEST_F(HistoryTest, TakingsOfAPeriodMoveOutWithTheirRowsAndComeBackColumnForColumn) { TakingsOfAPeriodMoveOutWithTheirRowsAndComeBackColumnForColumn(); }
+TEST_F(HistoryOnPostgres, TakingsOfAPeriodMoveOutWithTheirRowsAndComeBackColumnForColumn) { TakingsOfAPeriodMoveOutWithTheirRowsAndComeBackColumnForColumn(); }
+
+void HistoryTest::MemberAndTypeNarrowTheTakingsAndRechargesComeBackWithTheirPayments() {
   TMonthRuleClient month;
   QString message;
   const QString start = QStringLiteral("1900-01-01"), end = QStringLiteral("3000-01-01");
@@ -163,7 +176,10 @@ TEST_F(HistoryTest, MemberAndTypeNarrowTheTakingsAndRechargesComeBackWithTheirPa
   EXPECT_EQ(Ids(QStringLiteral("T_CONSUME_BAK")).size(), 4);
 }
 
-TEST_F(HistoryTest, TimedCardPurchasesAndConsumptionsGoByPeriodShopAndMember) {
+TEST_F(HistoryTest, MemberAndTypeNarrowTheTakingsAndRechargesComeBackWithTheirPayments) { MemberAndTypeNarrowTheTakingsAndRechargesComeBackWithTheirPayments(); }
+TEST_F(HistoryOnPostgres, MemberAndTypeNarrowTheTakingsAndRechargesComeBackWithTheirPayments) { MemberAndTypeNarrowTheTakingsAndRechargesComeBackWithTheirPayments(); }
+
+void HistoryTest::TimedCardPurchasesAndConsumptionsGoByPeriodShopAndMember() {
   using TClear = bool (TMonthRuleClient::*)(const QString&, const QString&, const QString&, const QString&, bool, QString&);
   const struct {
     const char* table;
@@ -202,7 +218,7 @@ TEST_F(HistoryTest, TimedCardPurchasesAndConsumptionsGoByPeriodShopAndMember) {
       ASSERT_TRUE((month.*k.clear)(QLatin1String(c.start), QLatin1String(c.end), QLatin1String(c.shop),
                                    QLatin1String(c.member), false, message))
           << k.table << ' ' << message.toStdString();
-      EXPECT_EQ(One(QStringLiteral("SELECT GROUP_CONCAT(F_AUTOID) FROM (SELECT F_AUTOID FROM %1 ORDER BY F_AUTOID)").arg(table)),
+      EXPECT_EQ(Joined(QStringLiteral("SELECT F_AUTOID FROM %1 ORDER BY F_AUTOID").arg(table), u','),
                 QLatin1String(c.left))
           << k.table << ' ' << c.start << ' ' << c.shop << ' ' << c.member;
       EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_MEMBERAMOUNT")), QStringLiteral("1"));
@@ -218,6 +234,9 @@ TEST_F(HistoryTest, TimedCardPurchasesAndConsumptionsGoByPeriodShopAndMember) {
                                        false, message));
   EXPECT_EQ(Ids(QStringLiteral("T_CONSUME")).size(), 9);
 }
+
+TEST_F(HistoryTest, TimedCardPurchasesAndConsumptionsGoByPeriodShopAndMember) { TimedCardPurchasesAndConsumptionsGoByPeriodShopAndMember(); }
+TEST_F(HistoryOnPostgres, TimedCardPurchasesAndConsumptionsGoByPeriodShopAndMember) { TimedCardPurchasesAndConsumptionsGoByPeriodShopAndMember(); }
 
 TEST_F(HistoryTest, NoteWordsFollowTheWindowsOrder) {
   TClearChoice c;
@@ -236,7 +255,7 @@ TEST_F(HistoryTest, NoteWordsFollowTheWindowsOrder) {
   EXPECT_EQ(ClearHistoryNote(c), QStringLiteral(u"清空所有数据"));
 }
 
-TEST_F(HistoryTest, WindowClearsTheTickedKindsAndLogsTheNote) {
+void HistoryTest::WindowClearsTheTickedKindsAndLogsTheNote() {
   UserPopedom = Rights({14, 23, 236});
   TClearHistoryDataForm form;
   EXPECT_TRUE(FitProblems(&form, false).isEmpty()) << FitProblems(&form, false).join(u'\n').toStdString();
@@ -279,7 +298,10 @@ TEST_F(HistoryTest, WindowClearsTheTickedKindsAndLogsTheNote) {
   EXPECT_TRUE(Ids(QStringLiteral("T_CHECKOUT_BAK")).isEmpty());
 }
 
-TEST_F(HistoryTest, AKindRefusedMidwayClearsAndLogsNothing) {
+TEST_F(HistoryTest, WindowClearsTheTickedKindsAndLogsTheNote) { WindowClearsTheTickedKindsAndLogsTheNote(); }
+TEST_F(HistoryOnPostgres, WindowClearsTheTickedKindsAndLogsTheNote) { WindowClearsTheTickedKindsAndLogsTheNote(); }
+
+void HistoryTest::AKindRefusedMidwayClearsAndLogsNothing() {
   UserPopedom = Rights({14, 23, 236});
   Sql(QStringLiteral("INSERT INTO T_DESTINE (F_ID, F_SHOPID, F_STARTDATETIME) VALUES ('D1', '001', '2025-01-03 10:00:00')"));
   const auto before = Snapshot();
@@ -303,9 +325,12 @@ TEST_F(HistoryTest, AKindRefusedMidwayClearsAndLogsNothing) {
   EXPECT_TRUE(form.bbtnClose->isEnabled());
 }
 
+TEST_F(HistoryTest, AKindRefusedMidwayClearsAndLogsNothing) { AKindRefusedMidwayClearsAndLogsNothing(); }
+TEST_F(HistoryOnPostgres, AKindRefusedMidwayClearsAndLogsNothing) { AKindRefusedMidwayClearsAndLogsNothing(); }
+
 // Every kind in one call: the last refused leaves the first ones whole and
 // is named; without the refusal all go.
-TEST_F(HistoryTest, EveryKindClearsInOneTransaction) {
+void HistoryTest::EveryKindClearsInOneTransaction() {
   TClearHistoryRequest r;
   for (bool& k : r.Kinds) k = true;
   r.StartDateTime = ClearPeriodStart(false, TDateTime());
@@ -315,24 +340,22 @@ TEST_F(HistoryTest, EveryKindClearsInOneTransaction) {
   r.WhetherClearHistory = true;
   ASSERT_EQ(ClearedKinds(r).size(), size_t(ClearKindCount));
   Sql(QStringLiteral("INSERT INTO T_ARREARAGE (F_ID, F_DATE, F_MONEY) VALUES ('A1', '2025-01-03 10:00:00', 10)"));
-  FFixture->Server().Database().Exec(
-      QStringLiteral("CREATE TRIGGER history_refuse BEFORE DELETE ON T_ARREARAGE BEGIN SELECT RAISE(ABORT, 'locked'); END"),
-      {});
+  Refuse(QStringLiteral("T_ARREARAGE"), "DELETE");
   const auto before = Snapshot();
   TClearHistoryResult res = RunClearHistory(r);
   EXPECT_FALSE(res.Ok);
   EXPECT_TRUE(res.Message.startsWith(QStringLiteral(u"清空欠还款数据数据出错！"))) << res.Message.toStdString();
   EXPECT_TRUE(res.Cleared.empty());
   EXPECT_EQ(Snapshot(), before);
-  EXPECT_EQ(One(QStringLiteral("SELECT SUM(F_INTEGRAL) FROM T_CLIENT")), QStringLiteral("50"));
-  Sql(QStringLiteral("DROP TRIGGER history_refuse"));
+  EXPECT_EQ(One(QStringLiteral("SELECT CAST(SUM(F_INTEGRAL) * 100 AS INTEGER) FROM T_CLIENT")), QStringLiteral("5000"));
+  Allow(QStringLiteral("T_ARREARAGE"));
   res = RunClearHistory(r);
   EXPECT_TRUE(res.Ok) << res.Message.toStdString();
   EXPECT_EQ(res.Cleared.size(), size_t(ClearKindCount));
   EXPECT_TRUE(Ids(QStringLiteral("T_CHECKOUT")).isEmpty());
   EXPECT_EQ(Ids(QStringLiteral("T_SUPPLEMENT_BAK")).size(), 2);
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_ARREARAGE")), QStringLiteral("0"));
-  EXPECT_EQ(One(QStringLiteral("SELECT SUM(F_INTEGRAL) FROM T_CLIENT")), QStringLiteral("0"));
+  EXPECT_EQ(One(QStringLiteral("SELECT CAST(SUM(F_INTEGRAL) * 100 AS INTEGER) FROM T_CLIENT")), QStringLiteral("0"));
   // A member's clearing leaves out the shop's kinds.
   r.MemberID = QStringLiteral("M1");
   std::vector<TClearKind> member;
@@ -342,5 +365,8 @@ TEST_F(HistoryTest, EveryKindClearsInOneTransaction) {
                                              TClearKind::MemberCost, TClearKind::SupplementAmount,
                                              TClearKind::ConsumeByTime}));
 }
+
+TEST_F(HistoryTest, EveryKindClearsInOneTransaction) { EveryKindClearsInOneTransaction(); }
+TEST_F(HistoryOnPostgres, EveryKindClearsInOneTransaction) { EveryKindClearsInOneTransaction(); }
 
 }  // namespace

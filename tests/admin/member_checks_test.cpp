@@ -1,6 +1,7 @@
 // The member checks: the fingerprint check with its staff-print refusal, the
 // member find's choice list and the card password change by right or by
 // approval, with its change log row and SMS notice.
+// Every road runs on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -76,9 +77,9 @@ class MemberChecksTest : public TAdminTest {
     return One(QStringLiteral("SELECT COALESCE(F_PASSWORD, '') FROM T_CLIENT WHERE F_ID = '%1'").arg(QString::fromLatin1(aID)));
   }
   static QString LogRows() {
-    return One(QStringLiteral(
-        "SELECT group_concat(F_TABLENAME || '/' || F_KEYID || '/' || F_OPERATION || '/' || F_USERNAME || '/' || "
-        "F_REMARK || '/' || F_SHOPID, ';') FROM T_DATAUPLOADLOG"));
+    return Joined(QStringLiteral("SELECT F_TABLENAME || '/' || F_KEYID || '/' || F_OPERATION || '/' || F_USERNAME || '/' || "
+                                 "F_REMARK || '/' || F_SHOPID FROM T_DATAUPLOADLOG"),
+                  u';');
   }
   static QString Sms() {
     QFile f(WexoAppFile(QStringLiteral("sms.txt")));
@@ -91,9 +92,18 @@ class MemberChecksTest : public TAdminTest {
     return f;
   }
   TDialogAnswerer FAnswerer;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void TheFingerprintCheckRefusesAStaffPrintAndHandsBackThePassword();
+  void TheFindTakesOneMatchAtOnceAndOffersSeveralInTheChoiceList();
+  void TheFindTakesTheMemberOfAFingerOnTheReader();
+  void TheOldPasswordChangesItWithTheLogRowAndTheNotice();
+  void ThePasswordChangeLeavesTheOpenBillsMemberAlone();
+  void AForcedChangeNeedsRight74OrAnApproval();
 };
+using MemberChecksOnPostgres = AdminOnPostgres<MemberChecksTest>;
 
-TEST_F(MemberChecksTest, TheFingerprintCheckRefusesAStaffPrintAndHandsBackThePassword) {
+void MemberChecksTest::TheFingerprintCheckRefusesAStaffPrintAndHandsBackThePassword() {
   {
     TClientFingerVerifyForm form;  // no reader attached
     EXPECT_EQ(form.windowTitle(), QStringLiteral(u"会员指纹认证  指纹仪未连接"));
@@ -127,7 +137,10 @@ TEST_F(MemberChecksTest, TheFingerprintCheckRefusesAStaffPrintAndHandsBackThePas
   EXPECT_EQ(other.result(), 3);
 }
 
-TEST_F(MemberChecksTest, TheFindTakesOneMatchAtOnceAndOffersSeveralInTheChoiceList) {
+TEST_F(MemberChecksTest, TheFingerprintCheckRefusesAStaffPrintAndHandsBackThePassword) { TheFingerprintCheckRefusesAStaffPrintAndHandsBackThePassword(); }
+TEST_F(MemberChecksOnPostgres, TheFingerprintCheckRefusesAStaffPrintAndHandsBackThePassword) { TheFingerprintCheckRefusesAStaffPrintAndHandsBackThePassword(); }
+
+void MemberChecksTest::TheFindTakesOneMatchAtOnceAndOffersSeveralInTheChoiceList() {
   const struct {
     const char* text;
     const char* found;  // the member edit afterwards; "" when not found
@@ -163,9 +176,12 @@ TEST_F(MemberChecksTest, TheFindTakesOneMatchAtOnceAndOffersSeveralInTheChoiceLi
   EXPECT_EQ(find.result(), QDialog::Accepted);
 }
 
+TEST_F(MemberChecksTest, TheFindTakesOneMatchAtOnceAndOffersSeveralInTheChoiceList) { TheFindTakesOneMatchAtOnceAndOffersSeveralInTheChoiceList(); }
+TEST_F(MemberChecksOnPostgres, TheFindTakesOneMatchAtOnceAndOffersSeveralInTheChoiceList) { TheFindTakesOneMatchAtOnceAndOffersSeveralInTheChoiceList(); }
+
 // A member's finger on the reader fills the find and closes it; a search
 // that another window armed is neither taken over nor ended by the find.
-TEST_F(MemberChecksTest, TheFindTakesTheMemberOfAFingerOnTheReader) {
+void MemberChecksTest::TheFindTakesTheMemberOfAFingerOnTheReader() {
   MemberFingerEngine fingers;
   ASSERT_TRUE(fingers.Ready());
   TClientFingerVerifyZKForm* zk = fingers.Engine;
@@ -190,7 +206,10 @@ TEST_F(MemberChecksTest, TheFindTakesTheMemberOfAFingerOnTheReader) {
   TClientFingerVerifyZKForm::EndFingerVerify();
 }
 
-TEST_F(MemberChecksTest, TheOldPasswordChangesItWithTheLogRowAndTheNotice) {
+TEST_F(MemberChecksTest, TheFindTakesTheMemberOfAFingerOnTheReader) { TheFindTakesTheMemberOfAFingerOnTheReader(); }
+TEST_F(MemberChecksOnPostgres, TheFindTakesTheMemberOfAFingerOnTheReader) { TheFindTakesTheMemberOfAFingerOnTheReader(); }
+
+void MemberChecksTest::TheOldPasswordChangesItWithTheLogRowAndTheNotice() {
   auto form = Form(QStringLiteral("M001"));
   EXPECT_EQ(form->windowTitle(), QStringLiteral(u"修改会员卡密码  会员默认密码为空"));
   form->edtPassword->setText(QStringLiteral("999"));
@@ -220,9 +239,12 @@ TEST_F(MemberChecksTest, TheOldPasswordChangesItWithTheLogRowAndTheNotice) {
   EXPECT_EQ(Sms(), QStringLiteral(u"13900000001\r\n发送内容\r\n尊敬的会员,您卡号为M001的密码已重设为4321,本店竭诚为您服务\r\n"));
 }
 
+TEST_F(MemberChecksTest, TheOldPasswordChangesItWithTheLogRowAndTheNotice) { TheOldPasswordChangesItWithTheLogRowAndTheNotice(); }
+TEST_F(MemberChecksOnPostgres, TheOldPasswordChangesItWithTheLogRowAndTheNotice) { TheOldPasswordChangesItWithTheLogRowAndTheNotice(); }
+
 // The window finds and changes a member on a row of its own: the member of
 // a bill open at the cashier stays as it was.
-TEST_F(MemberChecksTest, ThePasswordChangeLeavesTheOpenBillsMemberAlone) {
+void MemberChecksTest::ThePasswordChangeLeavesTheOpenBillsMemberAlone() {
   TBillSession bill;
   bill.cdsClient->SetData(TClientRuleClient().GetByID(QStringLiteral("M002")));
   auto form = Form(QStringLiteral("M001"));
@@ -240,7 +262,10 @@ TEST_F(MemberChecksTest, ThePasswordChangeLeavesTheOpenBillsMemberAlone) {
   EXPECT_EQ(bill.cdsClient->ChangeCount(), 0);
 }
 
-TEST_F(MemberChecksTest, AForcedChangeNeedsRight74OrAnApproval) {
+TEST_F(MemberChecksTest, ThePasswordChangeLeavesTheOpenBillsMemberAlone) { ThePasswordChangeLeavesTheOpenBillsMemberAlone(); }
+TEST_F(MemberChecksOnPostgres, ThePasswordChangeLeavesTheOpenBillsMemberAlone) { ThePasswordChangeLeavesTheOpenBillsMemberAlone(); }
+
+void MemberChecksTest::AForcedChangeNeedsRight74OrAnApproval() {
   // Neither the right nor approvals: nothing changes.
   auto refused = Form(QStringLiteral("M002"));
   refused->cbPressure->setChecked(true);
@@ -285,5 +310,8 @@ TEST_F(MemberChecksTest, AForcedChangeNeedsRight74OrAnApproval) {
                                       u"T_CLIENT/M001/修改会员资料/cashier//会员密码修改/001"));
   EXPECT_TRUE(Sms().contains(QStringLiteral(u"密码已重设为7777")));
 }
+
+TEST_F(MemberChecksTest, AForcedChangeNeedsRight74OrAnApproval) { AForcedChangeNeedsRight74OrAnApproval(); }
+TEST_F(MemberChecksOnPostgres, AForcedChangeNeedsRight74OrAnApproval) { AForcedChangeNeedsRight74OrAnApproval(); }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // save and its retry, the list's period and a refused delete; the size
 // limit on both sides, the rights 177-179, export through the replaced
 // opener; skipped numbers and late checkouts, the lists' settings.
+// The saves, lists, files and abnormal lists run on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -37,8 +38,9 @@ class OfficeBookTest : public TAdminTest {
  protected:
   void SetUp() override {
     TAdminTest::SetUp();
+    Allow(QStringLiteral("T_ACCOUNTDETAIL"));
     Sql(QStringLiteral("DELETE FROM T_ACCOUNTDETAIL; DELETE FROM T_ACCOUNTTYPE; DELETE FROM T_FILE; DELETE FROM T_CHECKOUT; "
-                       "DELETE FROM T_SUPPLEMENT; DROP TRIGGER IF EXISTS TR_REFUSE; "
+                       "DELETE FROM T_SUPPLEMENT; "
                        "INSERT INTO T_ACCOUNTTYPE (F_ID, F_NAME, F_TYPE) VALUES ('E1', '房租', '支出'), ('I1', '回收', '收入')"));
   }
   bool Told(const QString& aText) const {
@@ -46,12 +48,18 @@ class OfficeBookTest : public TAdminTest {
       if (t.contains(aText)) return true;
     return false;
   }
-  // One statement as it stands (a trigger's body holds its own ";").
-  static void Statement(const QString& aSql) { FFixture->Server().Database().Exec(aSql); }
   static QString Fits(QWidget* aWindow) { return FitProblems(aWindow, false).join(u'\n'); }
   TDialogAnswerer FAnswerer;
   TKeptValues FParameters{SystemParameter.FileManageSize};
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void AnExpenseRefusedThenSavedIsStoredNegativeOnceWithItsDailyAmount();
+  void TheHandlersListEachStaffMemberOnceWithoutTheWishes();
+  void TheListReadsItsPeriodAndARefusedDeleteKeepsTheRow();
+  void FilesKeepTheLimitTheRightsAndTheirNumbersAndExportThroughTheOpener();
+  void SkippedNumbersAndLateCheckoutsAreAbnormal();
 };
+using OfficeBookOnPostgres = AdminOnPostgres<OfficeBookTest>;
 
 TEST_F(OfficeBookTest, AccountRulesTable) {
   const Currency typed = Currency::fromInt64(300);
@@ -77,7 +85,7 @@ TEST_F(OfficeBookTest, AccountRulesTable) {
     EXPECT_EQ(ExceptSetting(QLatin1String(typedText), QStringLiteral("24")), QLatin1String(kept)) << typedText;
 }
 
-TEST_F(OfficeBookTest, AnExpenseRefusedThenSavedIsStoredNegativeOnceWithItsDailyAmount) {
+void OfficeBookTest::AnExpenseRefusedThenSavedIsStoredNegativeOnceWithItsDailyAmount() {
   TAccountDetailEdiTForm form;
   form.SetAutoID(-1);
   EXPECT_TRUE(Fits(&form).isEmpty()) << Fits(&form).toStdString();
@@ -100,13 +108,13 @@ TEST_F(OfficeBookTest, AnExpenseRefusedThenSavedIsStoredNegativeOnceWithItsDaily
   form.dtpStart->setDate(QDate(2025, 5, 1));
   form.dtpEnd->setDate(QDate(2025, 5, 3));
   // The database refuses the first attempt: the amount shows as typed again.
-  Statement(QStringLiteral("CREATE TRIGGER TR_REFUSE BEFORE INSERT ON T_ACCOUNTDETAIL BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+  Refuse(QStringLiteral("T_ACCOUNTDETAIL"), "INSERT");
   FAnswerer.Clear();
   FAnswerer.Answer(ID::OK);
   EXPECT_FALSE(form.SaveEntry());
   EXPECT_TRUE(Told(QStringLiteral(u"有错误产生，请检查！")));
   EXPECT_EQ(d->FieldByName(QStringLiteral("F_AMOUNT"))->AsCurrency(), Currency::fromInt64(300));
-  Statement(QStringLiteral("DROP TRIGGER TR_REFUSE"));
+  Allow(QStringLiteral("T_ACCOUNTDETAIL"));
   EXPECT_TRUE(form.SaveEntry());
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_ACCOUNTDETAIL")), QStringLiteral("1"));
   EXPECT_EQ(One(QStringLiteral("SELECT CAST(F_AMOUNT AS INTEGER) || '|' || CAST(F_AVGAMOUNT AS INTEGER) FROM T_ACCOUNTDETAIL")),
@@ -119,9 +127,12 @@ TEST_F(OfficeBookTest, AnExpenseRefusedThenSavedIsStoredNegativeOnceWithItsDaily
   EXPECT_FALSE(SaveScreenshot(&form, QStringLiteral(u"收支新增")).isEmpty());
 }
 
+TEST_F(OfficeBookTest, AnExpenseRefusedThenSavedIsStoredNegativeOnceWithItsDailyAmount) { AnExpenseRefusedThenSavedIsStoredNegativeOnceWithItsDailyAmount(); }
+TEST_F(OfficeBookOnPostgres, AnExpenseRefusedThenSavedIsStoredNegativeOnceWithItsDailyAmount) { AnExpenseRefusedThenSavedIsStoredNegativeOnceWithItsDailyAmount(); }
+
 // The handlers are the staff without the guest's wishes, each once, also
 // when the wishes close the list (as the server orders them).
-TEST_F(OfficeBookTest, TheHandlersListEachStaffMemberOnceWithoutTheWishes) {
+void OfficeBookTest::TheHandlersListEachStaffMemberOnceWithoutTheWishes() {
   TClientDataSet* staff = CdsDSSM->cdsVWorkerNatural();
   staff->Close();
   staff->FieldDefs().Clear();
@@ -138,7 +149,10 @@ TEST_F(OfficeBookTest, TheHandlersListEachStaffMemberOnceWithoutTheWishes) {
   EXPECT_EQ(items.join(u'|'), QStringLiteral(u"|01  名01|02  名02"));
 }
 
-TEST_F(OfficeBookTest, TheListReadsItsPeriodAndARefusedDeleteKeepsTheRow) {
+TEST_F(OfficeBookTest, TheHandlersListEachStaffMemberOnceWithoutTheWishes) { TheHandlersListEachStaffMemberOnceWithoutTheWishes(); }
+TEST_F(OfficeBookOnPostgres, TheHandlersListEachStaffMemberOnceWithoutTheWishes) { TheHandlersListEachStaffMemberOnceWithoutTheWishes(); }
+
+void OfficeBookTest::TheListReadsItsPeriodAndARefusedDeleteKeepsTheRow() {
   UserPopedom = Rights({23, 70, 71, 72});
   Sql(QStringLiteral("INSERT INTO T_ACCOUNTDETAIL (F_AUTOID, F_ID, F_DATETIME, F_ACCOUNTTYPEID, F_AMOUNT, F_HANDLEID, F_USERNAME, "
                      "F_SHOPID) VALUES (1, 'A', '2024-01-05 10:00:00', 'E1', -50, '01', 'u', '001'), "
@@ -161,19 +175,22 @@ TEST_F(OfficeBookTest, TheListReadsItsPeriodAndARefusedDeleteKeepsTheRow) {
   list.bbtnRefresh->click();
   ASSERT_EQ(list.cdsAccountDetail()->RecordCount(), 1);
   EXPECT_EQ(list.cdsAccountDetail()->FieldByName(QStringLiteral("F_ID"))->AsString(), QStringLiteral("B"));
-  Statement(QStringLiteral("CREATE TRIGGER TR_REFUSE BEFORE DELETE ON T_ACCOUNTDETAIL BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+  Refuse(QStringLiteral("T_ACCOUNTDETAIL"), "DELETE");
   FAnswerer.Answer(ID::YES).Answer(ID::OK);
   list.bbtnDelete->click();
   EXPECT_TRUE(Told(QStringLiteral(u"删除失败！")));
   EXPECT_EQ(list.cdsAccountDetail()->RecordCount(), 1);
-  Statement(QStringLiteral("DROP TRIGGER TR_REFUSE"));
+  Allow(QStringLiteral("T_ACCOUNTDETAIL"));
   FAnswerer.Answer(ID::YES);
   list.bbtnDelete->click();
   EXPECT_EQ(list.cdsAccountDetail()->RecordCount(), 0);
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_ACCOUNTDETAIL")), QStringLiteral("1"));
 }
 
-TEST_F(OfficeBookTest, FilesKeepTheLimitTheRightsAndTheirNumbersAndExportThroughTheOpener) {
+TEST_F(OfficeBookTest, TheListReadsItsPeriodAndARefusedDeleteKeepsTheRow) { TheListReadsItsPeriodAndARefusedDeleteKeepsTheRow(); }
+TEST_F(OfficeBookOnPostgres, TheListReadsItsPeriodAndARefusedDeleteKeepsTheRow) { TheListReadsItsPeriodAndARefusedDeleteKeepsTheRow(); }
+
+void OfficeBookTest::FilesKeepTheLimitTheRightsAndTheirNumbersAndExportThroughTheOpener() {
   SystemParameter.FileManageSize = 2;
   Sql(QStringLiteral("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '2' WHERE F_ID = 'FileManageSize'"));
   QTemporaryDir dir;
@@ -200,8 +217,7 @@ TEST_F(OfficeBookTest, FilesKeepTheLimitTheRightsAndTheirNumbersAndExportThrough
   FAnswerer.Answer(ID::OK);
   form.bbtnSave->click();
   EXPECT_TRUE(Told(QStringLiteral(u"保存成功!"))) << FAnswerer.Texts().join(u'/').toStdString();
-  const QStringList ids = One(QStringLiteral("SELECT GROUP_CONCAT(F_AUTOID) FROM (SELECT F_AUTOID FROM T_FILE ORDER BY F_AUTOID)"))
-                              .split(u',');
+  const QStringList ids = Joined(QStringLiteral("SELECT F_AUTOID FROM T_FILE ORDER BY F_AUTOID")).split(u' ');
   ASSERT_EQ(ids.size(), 2);
   EXPECT_EQ(ids[1].toInt(), ids[0].toInt() + 1);
   // Saved rows: right 177 alone may not edit them, nor delete.
@@ -250,7 +266,10 @@ TEST_F(OfficeBookTest, FilesKeepTheLimitTheRightsAndTheirNumbersAndExportThrough
   EXPECT_FALSE(SaveScreenshot(&form, QStringLiteral(u"电子文件柜")).isEmpty());
 }
 
-TEST_F(OfficeBookTest, SkippedNumbersAndLateCheckoutsAreAbnormal) {
+TEST_F(OfficeBookTest, FilesKeepTheLimitTheRightsAndTheirNumbersAndExportThroughTheOpener) { FilesKeepTheLimitTheRightsAndTheirNumbersAndExportThroughTheOpener(); }
+TEST_F(OfficeBookOnPostgres, FilesKeepTheLimitTheRightsAndTheirNumbersAndExportThroughTheOpener) { FilesKeepTheLimitTheRightsAndTheirNumbersAndExportThroughTheOpener(); }
+
+void OfficeBookTest::SkippedNumbersAndLateCheckoutsAreAbnormal() {
   Sql(QStringLiteral("INSERT INTO T_CHECKOUT (F_ID, F_SHOPID, F_CHECKOUTDATETIME, F_GATHERING) VALUES "
                      "('001-000001', '001', '2025-03-01 10:00:00', 10), ('001-000002', '001', '2025-03-01 11:00:00', 10), "
                      "('001-000005', '001', '2025-03-01 12:00:00', 30), ('001-000006', '001', '2025-03-02 19:00:00', 40), "
@@ -332,6 +351,9 @@ TEST_F(OfficeBookTest, SkippedNumbersAndLateCheckoutsAreAbnormal) {
   ASSERT_EQ(recharges.DataSet()->RecordCount(), 1);
   EXPECT_EQ(recharges.DataSet()->FieldByName(QStringLiteral("F_ID"))->AsString(), QStringLiteral("001-S000003"));
 }
+
+TEST_F(OfficeBookTest, SkippedNumbersAndLateCheckoutsAreAbnormal) { SkippedNumbersAndLateCheckoutsAreAbnormal(); }
+TEST_F(OfficeBookOnPostgres, SkippedNumbersAndLateCheckoutsAreAbnormal) { SkippedNumbersAndLateCheckoutsAreAbnormal(); }
 
 }  // namespace
 

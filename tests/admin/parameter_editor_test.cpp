@@ -1,6 +1,8 @@
 // The system parameter window against the in-process server: its views,
 // saves, copy, XML export and import, the bath-house tab and this
 // workstation's settings.
+// The views, saves, export, import and the shop's tabs run on SQLite and on
+// PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -62,9 +64,20 @@ class ParameterEditorTest : public TAdminTest {
     return ids;
   }
   TDialogAnswerer FAnswerer;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void ViewsCategoriesSearchAndTheHiddenRows();
+  void SavesKeepRefusedEditsAndTellTheOtherWorkstations();
+  void ExportAndImportRoundTripWithNewIds();
+  void BathTabWritesOnlyTheParametersTheShopHas();
+  void PayGatewayTerminalCheckedInAgainAndTheTerminalReset();
+  void ConsumptiveGiftSavesTheParametersTheShopHas();
+  void ConsumptiveGiftLeavesUnsetParametersUnset();
+  void PrintersAndDepotAreTAppInfoKeys();
 };
+using ParameterEditorOnPostgres = AdminOnPostgres<ParameterEditorTest>;
 
-TEST_F(ParameterEditorTest, ViewsCategoriesSearchAndTheHiddenRows) {
+void ParameterEditorTest::ViewsCategoriesSearchAndTheHiddenRows() {
   TSystemParameterEdiTForm form;
   TParameterLists& lists = form.Lists();
   EXPECT_EQ(form.pcMain->currentWidget(), form.tsShopParameter);
@@ -109,6 +122,9 @@ TEST_F(ParameterEditorTest, ViewsCategoriesSearchAndTheHiddenRows) {
   EXPECT_TRUE(FitProblems(&form, false).isEmpty()) << FitProblems(&form, false).join(u'\n').toStdString();
 }
 
+TEST_F(ParameterEditorTest, ViewsCategoriesSearchAndTheHiddenRows) { ViewsCategoriesSearchAndTheHiddenRows(); }
+TEST_F(ParameterEditorOnPostgres, ViewsCategoriesSearchAndTheHiddenRows) { ViewsCategoriesSearchAndTheHiddenRows(); }
+
 // The names read whole and the descriptions have room beside them.
 TEST_F(ParameterEditorTest, NamesReadWholeBesideTheirDescriptions) {
   const QString name = QStringLiteral("IsCancelStopClockToTheTailByAptoticQueue");
@@ -134,7 +150,7 @@ TEST_F(ParameterEditorTest, NamesReadWholeBesideTheirDescriptions) {
   whole("read again");
 }
 
-TEST_F(ParameterEditorTest, SavesKeepRefusedEditsAndTellTheOtherWorkstations) {
+void ParameterEditorTest::SavesKeepRefusedEditsAndTellTheOtherWorkstations() {
   TCallbackHub& hub = FFixture->Server().Server().Hub();
   const QString secret = hub.Register(QStringLiteral("LZDLAChannel"), QStringLiteral("pc2"), QStringLiteral("cb")).secret;
   TParameterLists lists;
@@ -171,7 +187,10 @@ TEST_F(ParameterEditorTest, SavesKeepRefusedEditsAndTellTheOtherWorkstations) {
   EXPECT_EQ(lists.SaveSystem(saved), QStringLiteral(u"编号不能为空！"));
 }
 
-TEST_F(ParameterEditorTest, ExportAndImportRoundTripWithNewIds) {
+TEST_F(ParameterEditorTest, SavesKeepRefusedEditsAndTellTheOtherWorkstations) { SavesKeepRefusedEditsAndTellTheOtherWorkstations(); }
+TEST_F(ParameterEditorOnPostgres, SavesKeepRefusedEditsAndTellTheOtherWorkstations) { SavesKeepRefusedEditsAndTellTheOtherWorkstations(); }
+
+void ParameterEditorTest::ExportAndImportRoundTripWithNewIds() {
   TParameterLists lists;
   lists.ShopID = QStringLiteral("001");
   lists.LoadShop();
@@ -207,7 +226,10 @@ TEST_F(ParameterEditorTest, ExportAndImportRoundTripWithNewIds) {
   EXPECT_EQ(lists.Import(path + QStringLiteral(".XML"), true), QStringLiteral(u"【店号:001】参数未修改。"));
 }
 
-TEST_F(ParameterEditorTest, BathTabWritesOnlyTheParametersTheShopHas) {
+TEST_F(ParameterEditorTest, ExportAndImportRoundTripWithNewIds) { ExportAndImportRoundTripWithNewIds(); }
+TEST_F(ParameterEditorOnPostgres, ExportAndImportRoundTripWithNewIds) { ExportAndImportRoundTripWithNewIds(); }
+
+void ParameterEditorTest::BathTabWritesOnlyTheParametersTheShopHas() {
   TSystemParameterEdiTForm form;
   auto* least = qobject_cast<QComboBox*>(form.BathControls[QStringLiteral("HandBrandIsLeast")]);
   auto* room = qobject_cast<QCheckBox*>(form.BathControls[QStringLiteral("RoomIsLeast")]);
@@ -220,11 +242,13 @@ TEST_F(ParameterEditorTest, BathTabWritesOnlyTheParametersTheShopHas) {
   FAnswerer.Answer(ID::OK);
   form.SaveBathhouseSettings();
   EXPECT_EQ(FAnswerer.Last().text, ParameterSavedText);
-  EXPECT_EQ(One(QStringLiteral("SELECT group_concat(F_ID || '=' || F_VALUE, ' ') FROM (SELECT * FROM "
-                               "T_WORKERQUEUEPARAMETER WHERE F_SHOPID = '001' AND F_ID IN ('HandBrandIsLeast', "
-                               "'RoomIsLeast', 'OverNightGoodsID') ORDER BY F_ID)")),
+  EXPECT_EQ(Joined(QStringLiteral("SELECT F_ID || '=' || F_VALUE FROM T_WORKERQUEUEPARAMETER WHERE F_SHOPID = '001' AND "
+                                  "F_ID IN ('HandBrandIsLeast', 'RoomIsLeast', 'OverNightGoodsID') ORDER BY F_ID")),
             QStringLiteral("HandBrandIsLeast=1 RoomIsLeast=1"));  // no row is made for OverNightGoodsID
 }
+
+TEST_F(ParameterEditorTest, BathTabWritesOnlyTheParametersTheShopHas) { BathTabWritesOnlyTheParametersTheShopHas(); }
+TEST_F(ParameterEditorOnPostgres, BathTabWritesOnlyTheParametersTheShopHas) { BathTabWritesOnlyTheParametersTheShopHas(); }
 
 TEST_F(ParameterEditorTest, WorkstationSettingsDefaultsLockSecondsAndRestart) {
   const QString ini = WexoAppPath() + QStringLiteral("/System.ini");
@@ -257,7 +281,7 @@ TEST_F(ParameterEditorTest, WorkstationSettingsDefaultsLockSecondsAndRestart) {
 // The pay gateway group: "重新激活" saves the terminal number and activation
 // key (neither key is shown) and checks the terminal in at the gateway; the
 // payment terminal's reset tells how it went.
-TEST_F(ParameterEditorTest, PayGatewayTerminalCheckedInAgainAndTheTerminalReset) {
+void ParameterEditorTest::PayGatewayTerminalCheckedInAgainAndTheTerminalReset() {
   TWexoPayPeer gateway;
   gateway.AddTerminal(QStringLiteral("T9"), QStringLiteral("act-9"));
   ShopParameter.WexoPayBaseURI = TWexoPayRule::Encry(gateway.BaseUrl());
@@ -287,9 +311,12 @@ TEST_F(ParameterEditorTest, PayGatewayTerminalCheckedInAgainAndTheTerminalReset)
   ShopParameter.WexoPayBaseURI.clear();
 }
 
+TEST_F(ParameterEditorTest, PayGatewayTerminalCheckedInAgainAndTheTerminalReset) { PayGatewayTerminalCheckedInAgainAndTheTerminalReset(); }
+TEST_F(ParameterEditorOnPostgres, PayGatewayTerminalCheckedInAgainAndTheTerminalReset) { PayGatewayTerminalCheckedInAgainAndTheTerminalReset(); }
+
 // The printer boxes list the installed printers and take a typed name; the
 // depot chooser lists the shop's depots; both write TAppInfo's keys.
-TEST_F(ParameterEditorTest, PrintersAndDepotAreTAppInfoKeys) {
+void ParameterEditorTest::PrintersAndDepotAreTAppInfoKeys() {
   const QString ini = WexoAppPath() + QStringLiteral("/System.ini");
   for (const char* key : {"CheckOut", "Supplement", "ViewCard"})
     TIniFile(ini).DeleteKey(QStringLiteral("Printer"), QString::fromLatin1(key));
@@ -323,6 +350,9 @@ TEST_F(ParameterEditorTest, PrintersAndDepotAreTAppInfoKeys) {
   EXPECT_EQ(again.cxlcbDepot->currentText(), QStringLiteral(u"吧台"));
   SetInstalledPrinterSource(nullptr);
 }
+
+TEST_F(ParameterEditorTest, PrintersAndDepotAreTAppInfoKeys) { PrintersAndDepotAreTAppInfoKeys(); }
+TEST_F(ParameterEditorOnPostgres, PrintersAndDepotAreTAppInfoKeys) { PrintersAndDepotAreTAppInfoKeys(); }
 
 // The workstation's settings show their captions in their groups, never
 // the keys they are stored under.
@@ -370,7 +400,7 @@ TEST_F(ParameterEditorTest, LocalSettingsShowTheirCaptionsInTheirGroups) {
 
 // The gift offer's four shop parameters: those the shop has are saved,
 // an unchanged window sends nothing.
-TEST_F(ParameterEditorTest, ConsumptiveGiftSavesTheParametersTheShopHas) {
+void ParameterEditorTest::ConsumptiveGiftSavesTheParametersTheShopHas() {
   Sql(QStringLiteral("INSERT INTO T_WORKERQUEUEPARAMETER (F_ID, F_SHOPID, F_VALUE, F_REMARK, F_ISHIDE) VALUES "
                      "('EnableConsumptiveGift', '001', '1', '返优惠', 0), "
                      "('ConsumptiveGiftStartDateTime', '001', '2026-12-01', '开始', 0), "
@@ -388,17 +418,20 @@ TEST_F(ParameterEditorTest, ConsumptiveGiftSavesTheParametersTheShopHas) {
   FAnswerer.Answer(ID::OK);
   EXPECT_TRUE(form.SaveGift());
   EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"保存成功！"));
-  EXPECT_EQ(One(QStringLiteral("SELECT group_concat(F_ID || '=' || F_VALUE, ' ') FROM (SELECT * FROM T_WORKERQUEUEPARAMETER "
-                               "WHERE F_SHOPID = '001' AND F_ID LIKE '%Consumptive%' ORDER BY F_ID)")),
+  EXPECT_EQ(Joined(QStringLiteral("SELECT F_ID || '=' || F_VALUE FROM T_WORKERQUEUEPARAMETER WHERE F_SHOPID = '001' AND "
+                                  "F_ID LIKE '%Consumptive%' ORDER BY F_ID")),
             QStringLiteral("ConsumptiveGiftEndtDateTime=2027-01-15 ConsumptiveGiftStartDateTime=2026-12-01 "
                            "EnableConsumptiveGift=0"));
   EXPECT_FALSE(ShopParameter.EnableConsumptiveGift);  // the workstation's record refreshed
 }
 
+TEST_F(ParameterEditorTest, ConsumptiveGiftSavesTheParametersTheShopHas) { ConsumptiveGiftSavesTheParametersTheShopHas(); }
+TEST_F(ParameterEditorOnPostgres, ConsumptiveGiftSavesTheParametersTheShopHas) { ConsumptiveGiftSavesTheParametersTheShopHas(); }
+
 // A shop whose gift offer was never set: the boxes stand empty, an unchanged
 // window sends nothing, and switching the offer on leaves the period unset
 // (the boxes' lowest date and midnight were stored as the period).
-TEST_F(ParameterEditorTest, ConsumptiveGiftLeavesUnsetParametersUnset) {
+void ParameterEditorTest::ConsumptiveGiftLeavesUnsetParametersUnset() {
   Sql(QStringLiteral("INSERT INTO T_WORKERQUEUEPARAMETER (F_ID, F_SHOPID, F_VALUE, F_REMARK, F_ISHIDE) VALUES "
                      "('EnableConsumptiveGift', '001', '0', '返优惠', 0), "
                      "('ConsumptiveGiftStartDateTime', '001', '', '开始', 0), "
@@ -414,20 +447,23 @@ TEST_F(ParameterEditorTest, ConsumptiveGiftLeavesUnsetParametersUnset) {
   EXPECT_FALSE(form.SaveGift());
   EXPECT_TRUE(FAnswerer.Texts().isEmpty());
   const QString stored = QStringLiteral(
-      "SELECT group_concat(F_ID || '=' || F_VALUE, ' ') FROM (SELECT * FROM T_WORKERQUEUEPARAMETER "
-      "WHERE F_SHOPID = '001' AND F_ID LIKE '%Consumptive%' ORDER BY F_ID)");
+      "SELECT F_ID || '=' || F_VALUE FROM T_WORKERQUEUEPARAMETER WHERE F_SHOPID = '001' AND F_ID LIKE '%Consumptive%' "
+      "ORDER BY F_ID");
   form.chkEnableConsumptiveGift->setChecked(true);
   FAnswerer.Answer(ID::OK);
   EXPECT_TRUE(form.SaveGift());
-  EXPECT_EQ(One(stored), QStringLiteral("ConsumptiveGiftEndtDateTime= ConsumptiveGiftStartDateTime= ConsumptiveGiftTimeNode= "
+  EXPECT_EQ(Joined(stored), QStringLiteral("ConsumptiveGiftEndtDateTime= ConsumptiveGiftStartDateTime= ConsumptiveGiftTimeNode= "
                                         "EnableConsumptiveGift=1"));
   // Dates and a time point typed in are stored as shown.
   form.cxdeStartTime->setDate(QDate(2027, 1, 5));
   form.cxteTimeNode->setTime(QTime(0, 0, 30));
   FAnswerer.Answer(ID::OK);
   EXPECT_TRUE(form.SaveGift());
-  EXPECT_EQ(One(stored), QStringLiteral("ConsumptiveGiftEndtDateTime= ConsumptiveGiftStartDateTime=2027-01-05 "
+  EXPECT_EQ(Joined(stored), QStringLiteral("ConsumptiveGiftEndtDateTime= ConsumptiveGiftStartDateTime=2027-01-05 "
                                         "ConsumptiveGiftTimeNode=00:00:30 EnableConsumptiveGift=1"));
 }
+
+TEST_F(ParameterEditorTest, ConsumptiveGiftLeavesUnsetParametersUnset) { ConsumptiveGiftLeavesUnsetParametersUnset(); }
+TEST_F(ParameterEditorOnPostgres, ConsumptiveGiftLeavesUnsetParametersUnset) { ConsumptiveGiftLeavesUnsetParametersUnset(); }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The rooms' set-up against the in-process server: a new room from the room
 // list to every board through the server's callback, the seats, the room
 // types with their segment rules, and the shop structure's editors.
+// Every road but the editors' keys, layout and fit runs on SQLite and on
+// PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -92,12 +94,27 @@ class RoomRoadTest : public TAdminTest {
     emit aBox->activated(i);
   }
   TDialogAnswerer FAnswerer;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void NewRoomReachesEveryBoardThroughTheCallback();
+  void RoomListCountsAndPaintsOccupiedRooms();
+  void EditedRoomIsReloadedAndDeletionTakesItsSeats();
+  void RoomEditorShowsTheStateTheBoardLeft();
+  void RefusedSeatIsNotSentAgainWithTheNext();
+  void SegmentRulesAsTheEditorAndTheServerCheckThem();
+  void RoomTypeWindowSavesTypeAndSegmentsTogether();
+  void ShopGroupsHoldAShopOnceAndResendTheirNumbers();
+  void FloorsAreNumberedInRowOrderAndShopsProposeTheNextId();
+  void BaseDataEditorProposesMovesAndPicksTheShop();
+  void RoomEditorOffersGoodsAndAreasByNameAndFlagsAsBoxes();
+  void RoomTypeWindowsShowCaptionsAndGoodsNames();
 };
+using RoomRoadOnPostgres = AdminOnPostgres<RoomRoadTest>;
 
 // A room of another shop, added at a workstation of shop 001, is numbered
 // and announced for its own shop; the other workstation's board shows it
 // after the callback. A refused save keeps the room and the drawn id.
-TEST_F(RoomRoadTest, NewRoomReachesEveryBoardThroughTheCallback) {
+void RoomRoadTest::NewRoomReachesEveryBoardThroughTheCallback() {
   TSecondWorkstation second(FFixture->Server().Server().Hub());
   EXPECT_FALSE(TSecondWorkstation::Board(QStringLiteral("002")).contains(QStringLiteral("V88")));
   second.Messages();
@@ -141,9 +158,12 @@ TEST_F(RoomRoadTest, NewRoomReachesEveryBoardThroughTheCallback) {
   EXPECT_EQ(CdsDSSM->cdsVRoom()->FieldByName(QStringLiteral("F_ROOMTYPE"))->AsString(), QStringLiteral(u"大包"));
 }
 
+TEST_F(RoomRoadTest, NewRoomReachesEveryBoardThroughTheCallback) { NewRoomReachesEveryBoardThroughTheCallback(); }
+TEST_F(RoomRoadOnPostgres, NewRoomReachesEveryBoardThroughTheCallback) { NewRoomReachesEveryBoardThroughTheCallback(); }
+
 // The list counts its rooms in the footer, shows the flags as "√" and paints
 // the state of an occupied room silver.
-TEST_F(RoomRoadTest, RoomListCountsAndPaintsOccupiedRooms) {
+void RoomRoadTest::RoomListCountsAndPaintsOccupiedRooms() {
   Sql(QStringLiteral("DELETE FROM T_ROOM; INSERT INTO T_ROOM (F_ID, F_SHOWID, F_STATE, F_SHOPID, F_ISCHARGE, "
                      "F_ROOMAREANAME) VALUES ('001-000001', 'A1', '空闲', '001', 1, '东区'), "
                      "('001-000002', 'A2', '占用', '001', 0, '')"));
@@ -169,7 +189,10 @@ TEST_F(RoomRoadTest, RoomListCountsAndPaintsOccupiedRooms) {
   EXPECT_EQ(list.lblCount->text(), QStringLiteral(u"合计:2"));
 }
 
-TEST_F(RoomRoadTest, EditedRoomIsReloadedAndDeletionTakesItsSeats) {
+TEST_F(RoomRoadTest, RoomListCountsAndPaintsOccupiedRooms) { RoomListCountsAndPaintsOccupiedRooms(); }
+TEST_F(RoomRoadOnPostgres, RoomListCountsAndPaintsOccupiedRooms) { RoomListCountsAndPaintsOccupiedRooms(); }
+
+void RoomRoadTest::EditedRoomIsReloadedAndDeletionTakesItsSeats() {
   Sql(QStringLiteral("INSERT INTO T_ROOM (F_ID, F_SHOWID, F_ROOMTYPEID, F_STATE, F_AMOUNT, F_SHOPID) "
                      "VALUES ('001-000001', 'A1', '02', '空闲', 4, '001')"));
   TRoomBrowseForm list;
@@ -222,10 +245,13 @@ TEST_F(RoomRoadTest, EditedRoomIsReloadedAndDeletionTakesItsSeats) {
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_ROOMSEAT")), QStringLiteral("0"));
 }
 
+TEST_F(RoomRoadTest, EditedRoomIsReloadedAndDeletionTakesItsSeats) { EditedRoomIsReloadedAndDeletionTakesItsSeats(); }
+TEST_F(RoomRoadOnPostgres, EditedRoomIsReloadedAndDeletionTakesItsSeats) { EditedRoomIsReloadedAndDeletionTakesItsSeats(); }
+
 // A room the board left in a state the editor does not set (使用中) shows
 // it, beside the three it offers, and keeps it when saved; the next new
 // room is offered the three again.
-TEST_F(RoomRoadTest, RoomEditorShowsTheStateTheBoardLeft) {
+void RoomRoadTest::RoomEditorShowsTheStateTheBoardLeft() {
   Sql(QStringLiteral("INSERT INTO T_ROOM (F_ID, F_SHOWID, F_ROOMTYPEID, F_STATE, F_AMOUNT, F_SHOPID) "
                      "VALUES ('001-000001', 'A1', '02', '使用中', 4, '001')"));
   const QStringList three{QStringLiteral(u"空闲"), QStringLiteral(u"占用"), QStringLiteral(u"已结账")};
@@ -245,9 +271,12 @@ TEST_F(RoomRoadTest, RoomEditorShowsTheStateTheBoardLeft) {
   EXPECT_EQ(editor.cbbState->currentText(), QStringLiteral(u"空闲"));
 }
 
+TEST_F(RoomRoadTest, RoomEditorShowsTheStateTheBoardLeft) { RoomEditorShowsTheStateTheBoardLeft(); }
+TEST_F(RoomRoadOnPostgres, RoomEditorShowsTheStateTheBoardLeft) { RoomEditorShowsTheStateTheBoardLeft(); }
+
 // The editor offers the goods on sale and the areas of the room's shop by
 // name, and the flags as check boxes; what is chosen is what is stored.
-TEST_F(RoomRoadTest, RoomEditorOffersGoodsAndAreasByNameAndFlagsAsBoxes) {
+void RoomRoadTest::RoomEditorOffersGoodsAndAreasByNameAndFlagsAsBoxes() {
   TClientDataSet* goods = CdsDSSM->cdsVGoodsIsSale();
   goods->Close();
   goods->FieldDefs().Clear();
@@ -293,9 +322,12 @@ TEST_F(RoomRoadTest, RoomEditorOffersGoodsAndAreasByNameAndFlagsAsBoxes) {
   EXPECT_EQ(One(QStringLiteral("SELECT COALESCE(F_GOODSID, 'null') FROM T_ROOM")), QStringLiteral("null"));
 }
 
+TEST_F(RoomRoadTest, RoomEditorOffersGoodsAndAreasByNameAndFlagsAsBoxes) { RoomEditorOffersGoodsAndAreasByNameAndFlagsAsBoxes(); }
+TEST_F(RoomRoadOnPostgres, RoomEditorOffersGoodsAndAreasByNameAndFlagsAsBoxes) { RoomEditorOffersGoodsAndAreasByNameAndFlagsAsBoxes(); }
+
 // The seats are counted under the grid; 新增座位 puts the keys into 座位; a
 // seat the server refuses is not sent again with the next one.
-TEST_F(RoomRoadTest, RefusedSeatIsNotSentAgainWithTheNext) {
+void RoomRoadTest::RefusedSeatIsNotSentAgainWithTheNext() {
   TRoomSeatEditForm seats;
   seats.RoomId = QStringLiteral("001-000001");
   seats.RoomShowId = QStringLiteral("A1");
@@ -317,13 +349,15 @@ TEST_F(RoomRoadTest, RefusedSeatIsNotSentAgainWithTheNext) {
   EXPECT_EQ(seats.edtSeatShowID->text(), QStringLiteral(u"一号"));  // what was typed stays
   seats.edtSeatID->setText(QStringLiteral("S2"));
   seats.ConfirmSeat();
-  EXPECT_EQ(One(QStringLiteral("SELECT group_concat(F_SEATID || F_SEATSHOWID, ',') FROM (SELECT * FROM T_ROOMSEAT "
-                               "ORDER BY F_SEATID)")),
+  EXPECT_EQ(Joined(QStringLiteral("SELECT F_SEATID || F_SEATSHOWID FROM T_ROOMSEAT ORDER BY F_SEATID"), u','),
             QStringLiteral(u"S1别号,S2一号"));
   EXPECT_EQ(seats.lblCount->text(), QStringLiteral(u"数量:2"));
 }
 
-TEST_F(RoomRoadTest, SegmentRulesAsTheEditorAndTheServerCheckThem) {
+TEST_F(RoomRoadTest, RefusedSeatIsNotSentAgainWithTheNext) { RefusedSeatIsNotSentAgainWithTheNext(); }
+TEST_F(RoomRoadOnPostgres, RefusedSeatIsNotSentAgainWithTheNext) { RefusedSeatIsNotSentAgainWithTheNext(); }
+
+void RoomRoadTest::SegmentRulesAsTheEditorAndTheServerCheckThem() {
   const struct {
     std::vector<TRoomSegment> segments;
     QString refusal;
@@ -371,7 +405,10 @@ TEST_F(RoomRoadTest, SegmentRulesAsTheEditorAndTheServerCheckThem) {
   }
 }
 
-TEST_F(RoomRoadTest, RoomTypeWindowSavesTypeAndSegmentsTogether) {
+TEST_F(RoomRoadTest, SegmentRulesAsTheEditorAndTheServerCheckThem) { SegmentRulesAsTheEditorAndTheServerCheckThem(); }
+TEST_F(RoomRoadOnPostgres, SegmentRulesAsTheEditorAndTheServerCheckThem) { SegmentRulesAsTheEditorAndTheServerCheckThem(); }
+
+void RoomRoadTest::RoomTypeWindowSavesTypeAndSegmentsTogether() {
   SystemParameter.IsRoomCost = true;
   TRoomTypeEdiTForm list;
   EXPECT_EQ(list.cdsRoomType()->RecordCount(), 0);  // shop 001 has no own types
@@ -418,16 +455,18 @@ TEST_F(RoomRoadTest, RoomTypeWindowSavesTypeAndSegmentsTogether) {
     EXPECT_TRUE(type->FieldByName(QStringLiteral("F_ID"))->AsString().isEmpty());
   };
   list.bbtnAdd->click();
-  EXPECT_EQ(One(QStringLiteral("SELECT group_concat(F_GOODSID || ':' || F_STARTMINUTE || '-' || F_ENDMINUTE || ':' || "
-                               "F_SHOPID || ':' || F_ROOMTYPEID, ' ') FROM (SELECT * FROM T_ROOMCOSTTYPE ORDER BY "
-                               "F_STARTMINUTE)")),
+  EXPECT_EQ(Joined(QStringLiteral("SELECT F_GOODSID || ':' || F_STARTMINUTE || '-' || F_ENDMINUTE || ':' || F_SHOPID || "
+                                  "':' || F_ROOMTYPEID FROM T_ROOMCOSTTYPE ORDER BY F_STARTMINUTE")),
             QStringLiteral("G1:0-59:001:09 G2:60-119:001:09"));
-  EXPECT_EQ(One(QStringLiteral("SELECT MIN(F_AUTOID) > 0 FROM T_ROOMCOSTTYPE")), QStringLiteral("1"));
+  EXPECT_EQ(One(QStringLiteral("SELECT CASE WHEN MIN(F_AUTOID) > 0 THEN 1 ELSE 0 END FROM T_ROOMCOSTTYPE")), QStringLiteral("1"));
 }
+
+TEST_F(RoomRoadTest, RoomTypeWindowSavesTypeAndSegmentsTogether) { RoomTypeWindowSavesTypeAndSegmentsTogether(); }
+TEST_F(RoomRoadOnPostgres, RoomTypeWindowSavesTypeAndSegmentsTogether) { RoomTypeWindowSavesTypeAndSegmentsTogether(); }
 
 // The operator reads the types and segments by their captions and the
 // segments' goods by name, and picks a segment's goods from the goods on sale.
-TEST_F(RoomRoadTest, RoomTypeWindowsShowCaptionsAndGoodsNames) {
+void RoomRoadTest::RoomTypeWindowsShowCaptionsAndGoodsNames() {
   SystemParameter.IsRoomCost = true;
   TClientDataSet* goods = CdsDSSM->cdsVGoodsIsSale();
   goods->Close();
@@ -476,7 +515,10 @@ TEST_F(RoomRoadTest, RoomTypeWindowsShowCaptionsAndGoodsNames) {
   EXPECT_EQ(editor.cdsRoomCostType()->FieldByName(QStringLiteral("F_GOODSID"))->AsString(), QStringLiteral("G1"));
 }
 
-TEST_F(RoomRoadTest, ShopGroupsHoldAShopOnceAndResendTheirNumbers) {
+TEST_F(RoomRoadTest, RoomTypeWindowsShowCaptionsAndGoodsNames) { RoomTypeWindowsShowCaptionsAndGoodsNames(); }
+TEST_F(RoomRoadOnPostgres, RoomTypeWindowsShowCaptionsAndGoodsNames) { RoomTypeWindowsShowCaptionsAndGoodsNames(); }
+
+void RoomRoadTest::ShopGroupsHoldAShopOnceAndResendTheirNumbers() {
   TShopGroupForm form;
   auto shops = [&] {
     QStringList out;
@@ -533,8 +575,12 @@ TEST_F(RoomRoadTest, ShopGroupsHoldAShopOnceAndResendTheirNumbers) {
   EXPECT_FALSE(SaveScreenshot(&form, QStringLiteral(u"店组管理")).isEmpty());
 }
 
-TEST_F(RoomRoadTest, FloorsAreNumberedInRowOrderAndShopsProposeTheNextId) {
-  Sql(QStringLiteral("INSERT OR REPLACE INTO T_AUTOID (F_COUNTER, F_SHOPID, F_LASTID) VALUES ('48', '', 10)"));
+TEST_F(RoomRoadTest, ShopGroupsHoldAShopOnceAndResendTheirNumbers) { ShopGroupsHoldAShopOnceAndResendTheirNumbers(); }
+TEST_F(RoomRoadOnPostgres, ShopGroupsHoldAShopOnceAndResendTheirNumbers) { ShopGroupsHoldAShopOnceAndResendTheirNumbers(); }
+
+void RoomRoadTest::FloorsAreNumberedInRowOrderAndShopsProposeTheNextId() {
+  Sql(QStringLiteral("DELETE FROM T_AUTOID WHERE F_COUNTER = '48' AND F_SHOPID = ''; "
+                     "INSERT INTO T_AUTOID (F_COUNTER, F_SHOPID, F_LASTID) VALUES ('48', '', 10)"));
   {
     TFloorForm floors;
     EXPECT_EQ(floors.cbbQueryShop->currentData().toString(), QStringLiteral("001"));
@@ -586,10 +632,13 @@ TEST_F(RoomRoadTest, FloorsAreNumberedInRowOrderAndShopsProposeTheNextId) {
   EXPECT_THROW(shops.Editor().SaveData(), EWexoException);  // nothing changed: "您未进行任何数据修改!"
 }
 
+TEST_F(RoomRoadTest, FloorsAreNumberedInRowOrderAndShopsProposeTheNextId) { FloorsAreNumberedInRowOrderAndShopsProposeTheNextId(); }
+TEST_F(RoomRoadOnPostgres, FloorsAreNumberedInRowOrderAndShopsProposeTheNextId) { FloorsAreNumberedInRowOrderAndShopsProposeTheNextId(); }
+
 // The base-data editor: the next id and order proposed, "↑" and "↓" trade
 // order numbers, a second save without changes is refused; room types list
 // the workstation's shop until 显示所有店, and their shop is picked by name.
-TEST_F(RoomRoadTest, BaseDataEditorProposesMovesAndPicksTheShop) {
+void RoomRoadTest::BaseDataEditorProposesMovesAndPicksTheShop() {
   Sql(QStringLiteral("DELETE FROM T_UNIT; INSERT INTO T_UNIT (F_ID, F_NAME, F_ORDERINDEX, F_AVAILABLE) VALUES "
                      "('01', '个', 1, 1), ('02', '瓶', 5, 1)"));
   {
@@ -605,8 +654,7 @@ TEST_F(RoomRoadTest, BaseDataEditorProposesMovesAndPicksTheShop) {
     EXPECT_EQ(ds->FieldByName(QStringLiteral("F_ORDERINDEX"))->AsInteger(), 6);
     ds->FieldByName(QStringLiteral("F_NAME"))->SetAsString(QStringLiteral(u"箱"));
     units.bbtnSave->click();
-    EXPECT_EQ(One(QStringLiteral("SELECT group_concat(F_ID || ':' || F_ORDERINDEX, ' ') FROM (SELECT * FROM T_UNIT "
-                                 "ORDER BY F_ID)")),
+    EXPECT_EQ(Joined(QStringLiteral("SELECT F_ID || ':' || F_ORDERINDEX FROM T_UNIT ORDER BY F_ID")),
               QStringLiteral("01:5 02:1 03:6"));
     EXPECT_THROW(units.Editor().SaveData(), EWexoException);  // "您未进行任何数据修改!"
   }
@@ -631,6 +679,9 @@ TEST_F(RoomRoadTest, BaseDataEditorProposesMovesAndPicksTheShop) {
   types.bbtnSave->click();
   EXPECT_EQ(One(QStringLiteral("SELECT F_SHOPID FROM T_ROOMTYPE WHERE F_ID = '03'")), QStringLiteral("002"));
 }
+
+TEST_F(RoomRoadTest, BaseDataEditorProposesMovesAndPicksTheShop) { BaseDataEditorProposesMovesAndPicksTheShop(); }
+TEST_F(RoomRoadOnPostgres, BaseDataEditorProposesMovesAndPicksTheShop) { BaseDataEditorProposesMovesAndPicksTheShop(); }
 
 // Enter moves on from the grid of the shop, floor and base-data editors;
 // the area window leaves Enter to its grid.

@@ -1,6 +1,7 @@
 // The readable change log of bill saves: the records each change of a
 // reception, line, technician row or checkout writes, as the server keeps
 // them, and background job 1001 on copies of its own.
+// Every road runs on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -92,7 +93,7 @@ class ChangeLog : public TCheckoutServerSuite {
   static QStringList Records(const char* extra = nullptr) {
     QString sql = Q("SELECT F_OPERATION || '|' || COALESCE(F_REMARK, '')");
     if (extra) sql += Q(" || '|' || ") + Q(extra);
-    QSqlQuery q = Server().Server().Database().Prepare(sql + Q(" FROM T_DATAUPLOADLOG ORDER BY rowid"));
+    QSqlQuery q = Server().Server().Database().Prepare(sql + Q(" FROM T_DATAUPLOADLOG ORDER BY ") + WrittenOrder());
     TDatabase::Exec(q);
     QStringList out;
     while (q.next()) out << q.value(0).toString();
@@ -114,7 +115,16 @@ class ChangeLog : public TCheckoutServerSuite {
   }
 
   TBillFixture bill;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void EachChangeWritesItsFixedRecords();
+  void RecordsCarryTheBillsIdsAndOldIds();
+  void SourceOperatorAndPrefixGoIntoEveryRecord();
+  void OldRowsComeFromTheServerByKey();
+  void WhatWasWrittenIsCommittedBeforeAnErrorPassesOn();
+  void CheckoutJobRunsOnCopiesOfTheLists();
 };
+using ChangeLogOnPostgres = CheckoutServerOnPostgres<ChangeLog>;
 
 struct TCase {
   const char* Name;
@@ -123,7 +133,7 @@ struct TCase {
   QStringList Expected;
 };
 
-TEST_F(ChangeLog, EachChangeWritesItsFixedRecords) {
+void ChangeLog::EachChangeWritesItsFixedRecords() {
   const QString started = Variant(At("2024-05-01 10:30:00")).toString();
   const QString ended = Variant(At("2024-05-01 11:00:00")).toString();
   const QString opened = Variant(At("2024-05-01 10:00:00")).toString();
@@ -210,7 +220,10 @@ TEST_F(ChangeLog, EachChangeWritesItsFixedRecords) {
   }
 }
 
-TEST_F(ChangeLog, RecordsCarryTheBillsIdsAndOldIds) {
+TEST_F(ChangeLog, EachChangeWritesItsFixedRecords) { EachChangeWritesItsFixedRecords(); }
+TEST_F(ChangeLogOnPostgres, EachChangeWritesItsFixedRecords) { EachChangeWritesItsFixedRecords(); }
+
+void ChangeLog::RecordsCarryTheBillsIdsAndOldIds() {
   struct {
     const char* Table;
     std::function<void(TSavedBill&)> Change;
@@ -244,7 +257,10 @@ TEST_F(ChangeLog, RecordsCarryTheBillsIdsAndOldIds) {
   }
 }
 
-TEST_F(ChangeLog, SourceOperatorAndPrefixGoIntoEveryRecord) {
+TEST_F(ChangeLog, RecordsCarryTheBillsIdsAndOldIds) { RecordsCarryTheBillsIdsAndOldIds(); }
+TEST_F(ChangeLogOnPostgres, RecordsCarryTheBillsIdsAndOldIds) { RecordsCarryTheBillsIdsAndOldIds(); }
+
+void ChangeLog::SourceOperatorAndPrefixGoIntoEveryRecord() {
   TSavedBill b;
   Edit(b.Consume, "L1", {{"F_RECEIVEID", "R2"}});
   const QStringList records =
@@ -262,7 +278,10 @@ TEST_F(ChangeLog, SourceOperatorAndPrefixGoIntoEveryRecord) {
   EXPECT_EQ(Analyse(again, Q("T_CONSUMEWORKER"), "F_USERNAME")[0].section(u'|', 2), Q("admin"));
 }
 
-TEST_F(ChangeLog, OldRowsComeFromTheServerByKey) {
+TEST_F(ChangeLog, SourceOperatorAndPrefixGoIntoEveryRecord) { SourceOperatorAndPrefixGoIntoEveryRecord(); }
+TEST_F(ChangeLogOnPostgres, SourceOperatorAndPrefixGoIntoEveryRecord) { SourceOperatorAndPrefixGoIntoEveryRecord(); }
+
+void ChangeLog::OldRowsComeFromTheServerByKey() {
   Sql(Q("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ROOMID, F_HANDBRANDID) VALUES ('R7', '001', 'R102', 'H1');"
         "INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID) VALUES ('L7', 'R7', 'G2')"));
   TSavedBill b;
@@ -275,7 +294,10 @@ TEST_F(ChangeLog, OldRowsComeFromTheServerByKey) {
   Sql(Q("DELETE FROM T_CONSUME WHERE F_ID = 'L7'; DELETE FROM T_RECEIVE WHERE F_ID = 'R7'"));
 }
 
-TEST_F(ChangeLog, WhatWasWrittenIsCommittedBeforeAnErrorPassesOn) {
+TEST_F(ChangeLog, OldRowsComeFromTheServerByKey) { OldRowsComeFromTheServerByKey(); }
+TEST_F(ChangeLogOnPostgres, OldRowsComeFromTheServerByKey) { OldRowsComeFromTheServerByKey(); }
+
+void ChangeLog::WhatWasWrittenIsCommittedBeforeAnErrorPassesOn() {
   TSavedBill b;
   Edit(b.Consume, "L1", {{"F_AMOUNT", Money("3")}});
   const Variant all = BuildSaveAllPacketOfDeltas(
@@ -287,10 +309,13 @@ TEST_F(ChangeLog, WhatWasWrittenIsCommittedBeforeAnErrorPassesOn) {
   EXPECT_EQ(Records(), QStringList{Q("项目数量|项目:S1-足浴 修改数量:1 → 3")});
 }
 
+TEST_F(ChangeLog, WhatWasWrittenIsCommittedBeforeAnErrorPassesOn) { WhatWasWrittenIsCommittedBeforeAnErrorPassesOn(); }
+TEST_F(ChangeLogOnPostgres, WhatWasWrittenIsCommittedBeforeAnErrorPassesOn) { WhatWasWrittenIsCommittedBeforeAnErrorPassesOn(); }
+
 // Job 1001 after a checkout: the checkout, reception and line records of
 // the save-all packet, looked up in copies taken on the user-interface
 // thread, never in the shared lists the windows filter meanwhile.
-TEST_F(ChangeLog, CheckoutJobRunsOnCopiesOfTheLists) {
+void ChangeLog::CheckoutJobRunsOnCopiesOfTheLists() {
   TSavedBill b;
   Edit(b.Receive, "R1", {{"F_CHECKOUTID", "C1"}});
   Edit(b.Consume, "L1", {{"F_AMOUNT", Money("2")}});
@@ -336,5 +361,8 @@ TEST_F(ChangeLog, CheckoutJobRunsOnCopiesOfTheLists) {
   EXPECT_TRUE(m.cdsRoom()->Filtered());
   EXPECT_EQ(m.cdsRoom()->RecordCount(), 1);
 }
+
+TEST_F(ChangeLog, CheckoutJobRunsOnCopiesOfTheLists) { CheckoutJobRunsOnCopiesOfTheLists(); }
+TEST_F(ChangeLogOnPostgres, CheckoutJobRunsOnCopiesOfTheLists) { CheckoutJobRunsOnCopiesOfTheLists(); }
 
 }  // namespace

@@ -24,3 +24,9 @@ void TCheckoutServerSuite::TearDownTestSuite() { SuiteServer.reset(); }
 TProxyFixture& TCheckoutServerSuite::Server() { return *SuiteServer; }
 
 void TCheckoutServerSuite::Sql(const QString& statements) { SuiteServer->Server().Database().ExecuteScript(statements); }
+
+QString TCheckoutServerSuite::WrittenOrder() {
+  return SuiteServer->Server().Database().Dialect().DialectKind() == TSqlDialect::Kind::PostgreSQL
+             ? QStringLiteral("ctid")
+             : QStringLiteral("rowid");
+}

@@ -19,4 +19,13 @@ class TCheckoutServerSuite : public ::testing::Test {
   static TProxyFixture& Server();
   // Runs SQL on the server's database.
   static void Sql(const QString& statements);
+  // The column that orders a table without a key of its own as written.
+  static QString WrittenOrder();
+};
+
+// The same suite with its server on PostgreSQL.
+template <class TSuite>
+class CheckoutServerOnPostgres : public TSuite {
+ public:
+  static void SetUpTestSuite() { TSuite::SetUpTestSuiteOnPostgres(); }
 };

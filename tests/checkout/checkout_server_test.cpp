@@ -1,6 +1,7 @@
 // The engine's steps that reach the server: points, job-title surcharge
-// lines, tea bills, the member re-read and stock take-out (on SQLite and on
-// PostgreSQL).
+// lines, tea bills, the member re-read, stock take-out and card checkout.
+// The steps, surcharges, card checkout and the main take-out roads run on
+// SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
@@ -52,11 +53,18 @@ class ServerSteps : public TCheckoutServerSuite {
     return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
   }
   TBillFixture bill;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void PointsByTheShopsScheme();
+  void NewTeaLinesOpenOneTeaBill();
+  void TheCheckoutReadsTheBillsMemberFromTheServer();
+  void CloudMemberStepsReadTheCloud();
 };
+using ServerStepsOnPostgres = CheckoutServerOnPostgres<ServerSteps>;
 
 // ---- Points ------------------------------------------------------------------------
 
-TEST_F(ServerSteps, PointsByTheShopsScheme) {
+void ServerSteps::PointsByTheShopsScheme() {
   struct {
     int whole;
     const char* type, *payType, *price;
@@ -89,6 +97,9 @@ TEST_F(ServerSteps, PointsByTheShopsScheme) {
   }
 }
 
+TEST_F(ServerSteps, PointsByTheShopsScheme) { PointsByTheShopsScheme(); }
+TEST_F(ServerStepsOnPostgres, PointsByTheShopsScheme) { PointsByTheShopsScheme(); }
+
 // ---- Job-title surcharge lines ---------------------------------------------------------
 
 class Surcharge : public ServerSteps {
@@ -117,9 +128,14 @@ class Surcharge : public ServerSteps {
     if (!bill.Bill().cdsConsume->Locate(Q("F_GOODSID"), Variant(Q(goods)))) return QString();
     return bill.Bill().cdsConsume->FieldByName(Q("F_ID"))->AsString();
   }
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void OneLineForTheWorkersOfTheLevelAndNeverTwice();
+  void NoWorkerOfTheLevelRemovesTheLineAndSavedIdsStay();
 };
+using SurchargeOnPostgres = CheckoutServerOnPostgres<Surcharge>;
 
-TEST_F(Surcharge, OneLineForTheWorkersOfTheLevelAndNeverTwice) {
+void Surcharge::OneLineForTheWorkersOfTheLevelAndNeverTwice() {
   bill.Line({"-10000", "S1"});
   bill.Worker({"-10000", "-10000", "A1", "H1"});
   bill.Worker({"-9999", "-10000", "A2", "H1"});
@@ -156,7 +172,10 @@ TEST_F(Surcharge, OneLineForTheWorkersOfTheLevelAndNeverTwice) {
   EXPECT_EQ(bill.LinesOf("PLUS"), 1);
 }
 
-TEST_F(Surcharge, NoWorkerOfTheLevelRemovesTheLineAndSavedIdsStay) {
+TEST_F(Surcharge, OneLineForTheWorkersOfTheLevelAndNeverTwice) { OneLineForTheWorkersOfTheLevelAndNeverTwice(); }
+TEST_F(SurchargeOnPostgres, OneLineForTheWorkersOfTheLevelAndNeverTwice) { OneLineForTheWorkersOfTheLevelAndNeverTwice(); }
+
+void Surcharge::NoWorkerOfTheLevelRemovesTheLineAndSavedIdsStay() {
   bill.Line({"123", "S1"});  // a saved line of a workstation without shop
   bill.Worker({"W", "123", "A2", "H1"});
   Run();
@@ -165,9 +184,12 @@ TEST_F(Surcharge, NoWorkerOfTheLevelRemovesTheLineAndSavedIdsStay) {
   EXPECT_FALSE(bill.LineText("123", "F_GOODSPLUSPARENTID").isEmpty());
 }
 
+TEST_F(Surcharge, NoWorkerOfTheLevelRemovesTheLineAndSavedIdsStay) { NoWorkerOfTheLevelRemovesTheLineAndSavedIdsStay(); }
+TEST_F(SurchargeOnPostgres, NoWorkerOfTheLevelRemovesTheLineAndSavedIdsStay) { NoWorkerOfTheLevelRemovesTheLineAndSavedIdsStay(); }
+
 // ---- Tea bill ------------------------------------------------------------------------------
 
-TEST_F(ServerSteps, NewTeaLinesOpenOneTeaBill) {
+void ServerSteps::NewTeaLinesOpenOneTeaBill() {
   ShopParameter.IsUseTeaBill = true;
   ShopParameter.DefaultTeaType = Q("TEA");
   bill.Goods({"T1", "30", "产品", "TEA"});
@@ -191,12 +213,15 @@ TEST_F(ServerSteps, NewTeaLinesOpenOneTeaBill) {
   EXPECT_EQ(bill.Bill().cdsTeaBill->FieldByName(Q("F_ID"))->AsString(), Q("001-T"));
 }
 
+TEST_F(ServerSteps, NewTeaLinesOpenOneTeaBill) { NewTeaLinesOpenOneTeaBill(); }
+TEST_F(ServerStepsOnPostgres, NewTeaLinesOpenOneTeaBill) { NewTeaLinesOpenOneTeaBill(); }
+
 // ---- Member re-read ---------------------------------------------------------------------------
 
 // The member read from the server carries what the pricing reads of the
 // card type: member prices for a cash bill, and the goods classes the card
 // may pay, which alone get the member's class rebate.
-TEST_F(ServerSteps, TheCheckoutReadsTheBillsMemberFromTheServer) {
+void ServerSteps::TheCheckoutReadsTheBillsMemberFromTheServer() {
   Sql(QStringLiteral("INSERT INTO T_CARDTYPE (F_ID, F_NAME, F_ISVIPPRICE, F_ISVIPPRICEBYNOCASH, F_CANGOODSTYPE) "
                      "VALUES ('VIP', 'v', 0, 1, '1');"
                      "INSERT INTO T_CLIENT (F_ID, F_NAME, F_CARDTYPEID, F_REBATE, F_SERVEREBATE, F_GOODSREBATE) "
@@ -218,10 +243,13 @@ TEST_F(ServerSteps, TheCheckoutReadsTheBillsMemberFromTheServer) {
   EXPECT_EQ(bill.LineMoney("L2", "F_GATHERINGSUM"), Currency(50));
 }
 
+TEST_F(ServerSteps, TheCheckoutReadsTheBillsMemberFromTheServer) { TheCheckoutReadsTheBillsMemberFromTheServer(); }
+TEST_F(ServerStepsOnPostgres, TheCheckoutReadsTheBillsMemberFromTheServer) { TheCheckoutReadsTheBillsMemberFromTheServer(); }
+
 // In cloud member mode the member reads go to the cloud member service: the
 // bill's member comes from the cloud (and is copied into the shop server's
 // member table), its counted-use items and the birthday list likewise.
-TEST_F(ServerSteps, CloudMemberStepsReadTheCloud) {
+void ServerSteps::CloudMemberStepsReadTheCloud() {
   TCloudPeer cloud;
   const TShopWorkerQueueParameter saved = ShopParameter;
   ShopParameter.EnableOnlineMemberService = true;
@@ -258,6 +286,9 @@ TEST_F(ServerSteps, CloudMemberStepsReadTheCloud) {
   ShopParameter = saved;
   ResetQuornaToken();
 }
+
+TEST_F(ServerSteps, CloudMemberStepsReadTheCloud) { CloudMemberStepsReadTheCloud(); }
+TEST_F(ServerStepsOnPostgres, CloudMemberStepsReadTheCloud) { CloudMemberStepsReadTheCloud(); }
 
 // ---- Stock take-out ---------------------------------------------------------------------------
 
@@ -459,9 +490,14 @@ class CardCheckout : public ServerSteps {
       if (!r.Values.empty() && r.Values[size_t(f)].toString() == id) return &r;
     return nullptr;
   }
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void PackageVouchersPayTheLinesTheyCoverOnce();
+  void TheCardCheckRefusesWhatTheCardsCannotPay();
 };
+using CardCheckoutOnPostgres = CheckoutServerOnPostgres<CardCheckout>;
 
-TEST_F(CardCheckout, PackageVouchersPayTheLinesTheyCoverOnce) {
+void CardCheckout::PackageVouchersPayTheLinesTheyCoverOnce() {
   AddLine("L3", "S1", 1, "20");  // a saved line
   bill.Bill().cdsConsume->MergeChangeLog();
   AddLine("L1", "S1", 2, "100");
@@ -505,7 +541,10 @@ TEST_F(CardCheckout, PackageVouchersPayTheLinesTheyCoverOnce) {
   EXPECT_EQ(DbCount(Q("SELECT COUNT(*) FROM T_TICKET WHERE F_STATE = 0 AND F_ID IN ('V1', 'V2', 'V3')")), 0);
 }
 
-TEST_F(CardCheckout, TheCardCheckRefusesWhatTheCardsCannotPay) {
+TEST_F(CardCheckout, PackageVouchersPayTheLinesTheyCoverOnce) { PackageVouchersPayTheLinesTheyCoverOnce(); }
+TEST_F(CardCheckoutOnPostgres, PackageVouchersPayTheLinesTheyCoverOnce) { PackageVouchersPayTheLinesTheyCoverOnce(); }
+
+void CardCheckout::TheCardCheckRefusesWhatTheCardsCannotPay() {
   Sql(Q("INSERT INTO T_RECEIVE (F_ID) VALUES ('R1'); INSERT INTO T_RECEIVE (F_ID, F_CHECKOUTID) VALUES ('R2', 'K1');"
         "INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_STATE, F_CANCOSTMONEY, F_CURRENTUSEDMONEY) VALUES "
         "('E1', 'C1', '可用', 100, 5), ('E2', 'C2', '禁用', 100, 0), ('E3', 'S1', '可用', 0, 0), ('E4', 'S2', '可用', 0, 0), ('E5', 'S3', '可用', 0, 0);"
@@ -572,3 +611,6 @@ TEST_F(CardCheckout, TheCardCheckRefusesWhatTheCardsCannotPay) {
   EXPECT_EQ(cards.GetMasterCardIdByCardId(Q("C1")), Q("C1"));
   EXPECT_EQ(cards.GetMasterCardIdByCardId(Q("")), Q(""));
 }
+
+TEST_F(CardCheckout, TheCardCheckRefusesWhatTheCardsCannotPay) { TheCardCheckRefusesWhatTheCardsCannotPay(); }
+TEST_F(CardCheckoutOnPostgres, TheCardCheckRefusesWhatTheCardsCannotPay) { TheCardCheckRefusesWhatTheCardsCannotPay(); }

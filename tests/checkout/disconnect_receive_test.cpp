@@ -1,6 +1,7 @@
 // Splitting lines of open bills onto a new bill, against the in-process
 // server: the lines and technicians moved, the new bill saved with them,
 // the change-log rows, nothing lost; the refusals; the window offscreen.
+// Every road runs on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -91,9 +92,19 @@ class Split : public TCheckoutServerSuite {
 
   TBillFixture bill;
   TDialogAnswerer answers;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void TickedLinesMoveWithTheirAddOnsAndTechniciansOntoTheNewBill();
+  void AMainLineTakesItsFirstAddOn();
+  void RefusalsLeaveTheDatabaseAsItWas();
+  void AFailedSaveChangesNothingAndCanBeRepeated();
+  void WritesItsReadableChangeLogAsTheSplit();
+  void HeadCountsKeepAtLeastOneGuestAndNoMoreMenThanGuests();
+  void TheWindowSplitsTheTickedLinesAndCloses();
 };
+using SplitOnPostgres = CheckoutServerOnPostgres<Split>;
 
-TEST_F(Split, TickedLinesMoveWithTheirAddOnsAndTechniciansOntoTheNewBill) {
+void Split::TickedLinesMoveWithTheirAddOnsAndTechniciansOntoTheNewBill() {
   TDisconnectReceive split;
   ASSERT_TRUE(split.Search(TDisconnectSearch::HandBrand, "1"));
   ASSERT_TRUE(split.Search(TDisconnectSearch::HandBrand, "CARD1"));  // the same bill once
@@ -125,7 +136,7 @@ TEST_F(Split, TickedLinesMoveWithTheirAddOnsAndTechniciansOntoTheNewBill) {
                    "WHERE F_ID = '" + id + "'"),
             Q("HB3/3/3/001"));
   // Whole lines move: amounts and sums as they were.
-  EXPECT_EQ(DbText("SELECT COUNT(*) || '/' || SUM(F_GATHERINGSUM) FROM T_CONSUME"), Q("5/270"));
+  EXPECT_EQ(DbText("SELECT COUNT(*) || '/' || CAST(SUM(F_GATHERINGSUM) * 100 AS INTEGER) FROM T_CONSUME"), Q("5/27000"));
   EXPECT_EQ(DbText("SELECT COUNT(*) FROM T_CONSUMECHANGELOG WHERE F_TYPE = '拆单' AND F_NEWRECEIVEID = '" + id + "'"),
             Q("3"));
   EXPECT_EQ(DbText("SELECT F_OLDRECEIVEID FROM T_CONSUMECHANGELOG WHERE F_CONSUMEID = 'C5'"), Q("B2"));
@@ -138,7 +149,10 @@ TEST_F(Split, TickedLinesMoveWithTheirAddOnsAndTechniciansOntoTheNewBill) {
   EXPECT_FALSE(split.ConsumeTemp()->Filtered());
 }
 
-TEST_F(Split, AMainLineTakesItsFirstAddOn) {
+TEST_F(Split, TickedLinesMoveWithTheirAddOnsAndTechniciansOntoTheNewBill) { TickedLinesMoveWithTheirAddOnsAndTechniciansOntoTheNewBill(); }
+TEST_F(SplitOnPostgres, TickedLinesMoveWithTheirAddOnsAndTechniciansOntoTheNewBill) { TickedLinesMoveWithTheirAddOnsAndTechniciansOntoTheNewBill(); }
+
+void Split::AMainLineTakesItsFirstAddOn() {
   TDisconnectReceive split;
   split.SetHandBrandAndRoomId("HB1");
   EXPECT_EQ(split.NewReceive()->FieldByName("F_ROOMID")->AsString(), Q("RM1"));
@@ -150,7 +164,10 @@ TEST_F(Split, AMainLineTakesItsFirstAddOn) {
   EXPECT_EQ(LineBills(), (QStringList{"C1:" + id, "C2:" + id, "C3:B1", "C4:B1", "C5:B2"}));
 }
 
-TEST_F(Split, RefusalsLeaveTheDatabaseAsItWas) {
+TEST_F(Split, AMainLineTakesItsFirstAddOn) { AMainLineTakesItsFirstAddOn(); }
+TEST_F(SplitOnPostgres, AMainLineTakesItsFirstAddOn) { AMainLineTakesItsFirstAddOn(); }
+
+void Split::RefusalsLeaveTheDatabaseAsItWas() {
   const QStringList before = LineBills();
   {
     TDisconnectReceive split;
@@ -189,7 +206,10 @@ TEST_F(Split, RefusalsLeaveTheDatabaseAsItWas) {
   EXPECT_EQ(DbText("SELECT COUNT(*) FROM T_CONSUMECHANGELOG"), Q("0"));
 }
 
-TEST_F(Split, AFailedSaveChangesNothingAndCanBeRepeated) {
+TEST_F(Split, RefusalsLeaveTheDatabaseAsItWas) { RefusalsLeaveTheDatabaseAsItWas(); }
+TEST_F(SplitOnPostgres, RefusalsLeaveTheDatabaseAsItWas) { RefusalsLeaveTheDatabaseAsItWas(); }
+
+void Split::AFailedSaveChangesNothingAndCanBeRepeated() {
   TDisconnectReceive split;
   split.SetHandBrandAndRoomId("HB2");
   split.Search(TDisconnectSearch::HandBrand, "1");
@@ -218,7 +238,10 @@ TEST_F(Split, AFailedSaveChangesNothingAndCanBeRepeated) {
   EXPECT_EQ(DbText("SELECT COUNT(*) FROM T_CONSUMECHANGELOG"), Q("2"));
 }
 
-TEST_F(Split, WritesItsReadableChangeLogAsTheSplit) {
+TEST_F(Split, AFailedSaveChangesNothingAndCanBeRepeated) { AFailedSaveChangesNothingAndCanBeRepeated(); }
+TEST_F(SplitOnPostgres, AFailedSaveChangesNothingAndCanBeRepeated) { AFailedSaveChangesNothingAndCanBeRepeated(); }
+
+void Split::WritesItsReadableChangeLogAsTheSplit() {
   Sql(QStringLiteral("DELETE FROM T_DATAUPLOADLOG"));
   TCdsDSSM& m = bill.Module();
   bill.Row(m.cdsVGoods(), {{"F_ID", "G5"}, {"F_Name", Q("足浴")}, {"F_ShowID", "S5"}});
@@ -232,10 +255,11 @@ TEST_F(Split, WritesItsReadableChangeLogAsTheSplit) {
   answers.Answer(ID::YES).Answer(ID::OK);
   ASSERT_EQ(split.Disconnect(1, false), TDisconnectReceive::TResult::Done);
   const QString id = split.NewReceive()->FieldByName("F_ID")->AsString();
-  QSqlQuery q = Server().Server().Database().Prepare(QStringLiteral(
-      "SELECT F_TABLENAME || '|' || F_OPERATION || '|' || F_REMARK || '|' || F_KEYID || '|' || "
-      "COALESCE(F_RECEIVEID, '') || '|' || COALESCE(F_HANDBRANDID, '') || '|' || COALESCE(F_OLDRECEIVEID, '') "
-      "FROM T_DATAUPLOADLOG ORDER BY rowid"));
+  QSqlQuery q = Server().Server().Database().Prepare(
+      QStringLiteral("SELECT F_TABLENAME || '|' || F_OPERATION || '|' || F_REMARK || '|' || F_KEYID || '|' || "
+                     "COALESCE(F_RECEIVEID, '') || '|' || COALESCE(F_HANDBRANDID, '') || '|' || COALESCE(F_OLDRECEIVEID, '') "
+                     "FROM T_DATAUPLOADLOG ORDER BY ") +
+      WrittenOrder());
   TDatabase::Exec(q);
   QStringList records;
   while (q.next()) records << q.value(0).toString();
@@ -249,7 +273,10 @@ TEST_F(Split, WritesItsReadableChangeLogAsTheSplit) {
                             Q("【F_RECEIVEID：B2 → ") + id + Q("】|C5|") + id + Q("|3|"));
 }
 
-TEST_F(Split, HeadCountsKeepAtLeastOneGuestAndNoMoreMenThanGuests) {
+TEST_F(Split, WritesItsReadableChangeLogAsTheSplit) { WritesItsReadableChangeLogAsTheSplit(); }
+TEST_F(SplitOnPostgres, WritesItsReadableChangeLogAsTheSplit) { WritesItsReadableChangeLogAsTheSplit(); }
+
+void Split::HeadCountsKeepAtLeastOneGuestAndNoMoreMenThanGuests() {
   TDisconnectReceive split;
   split.PrepareNewReceive();
   struct {
@@ -269,7 +296,10 @@ TEST_F(Split, HeadCountsKeepAtLeastOneGuestAndNoMoreMenThanGuests) {
   }
 }
 
-TEST_F(Split, TheWindowSplitsTheTickedLinesAndCloses) {
+TEST_F(Split, HeadCountsKeepAtLeastOneGuestAndNoMoreMenThanGuests) { HeadCountsKeepAtLeastOneGuestAndNoMoreMenThanGuests(); }
+TEST_F(SplitOnPostgres, HeadCountsKeepAtLeastOneGuestAndNoMoreMenThanGuests) { HeadCountsKeepAtLeastOneGuestAndNoMoreMenThanGuests(); }
+
+void Split::TheWindowSplitsTheTickedLinesAndCloses() {
   TDisconnectReceiveForm form;
   EXPECT_EQ(form.windowTitle(), Q("拆单"));
   form.SetHandBrandAndRoomId("HB2");
@@ -294,5 +324,8 @@ TEST_F(Split, TheWindowSplitsTheTickedLinesAndCloses) {
   EXPECT_EQ(DbText("SELECT F_HANDBRANDID FROM T_RECEIVE r JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID WHERE c.F_ID = 'C5'"),
             Q("HB3"));
 }
+
+TEST_F(Split, TheWindowSplitsTheTickedLinesAndCloses) { TheWindowSplitsTheTickedLinesAndCloses(); }
+TEST_F(SplitOnPostgres, TheWindowSplitsTheTickedLinesAndCloses) { TheWindowSplitsTheTickedLinesAndCloses(); }
 
 }  // namespace

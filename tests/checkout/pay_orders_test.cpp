@@ -1,6 +1,7 @@
 // The pay library's pay orders on the application server: the order a
 // member confirmed for a reception, its members, and its completion by a
 // checkout, each on a connection lent by the pool for the call.
+// Every road runs on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -39,9 +40,17 @@ class PayOrders : public TCheckoutServerSuite {
     return Server().Server().Database().Scalar(sql).toString();
   }
   int FreeBefore = 0;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void TheConfirmedOrderOfAReceptionWithinTheCheckTime();
+  void ACheckoutFinishesAConfirmedOrderOnce();
+  void TheLentConnectionComesBackWhenTheCallFails();
+  void CompletionAfterACheckoutTellsWhatFailed();
+  void TheMembersWhoConfirmedARechargeNonce();
 };
+using PayOrdersOnPostgres = CheckoutServerOnPostgres<PayOrders>;
 
-TEST_F(PayOrders, TheConfirmedOrderOfAReceptionWithinTheCheckTime) {
+void PayOrders::TheConfirmedOrderOfAReceptionWithinTheCheckTime() {
   struct {
     const char* receive;
     int seconds;
@@ -64,7 +73,10 @@ TEST_F(PayOrders, TheConfirmedOrderOfAReceptionWithinTheCheckTime) {
   EXPECT_EQ(pay.GetClientIDByPayOrderID(PayQ("P0")), QString());
 }
 
-TEST_F(PayOrders, ACheckoutFinishesAConfirmedOrderOnce) {
+TEST_F(PayOrders, TheConfirmedOrderOfAReceptionWithinTheCheckTime) { TheConfirmedOrderOfAReceptionWithinTheCheckTime(); }
+TEST_F(PayOrdersOnPostgres, TheConfirmedOrderOfAReceptionWithinTheCheckTime) { TheConfirmedOrderOfAReceptionWithinTheCheckTime(); }
+
+void PayOrders::ACheckoutFinishesAConfirmedOrderOnce() {
   TWexoPaySession pay;
   EXPECT_EQ(pay.FinishOrder(PayQ("P1"), PayQ("cashier"), PayQ("001-C1")), true);
   EXPECT_EQ(Value(PayQ("SELECT F_PAYSTATE || '/' || F_FINISHUSERID || '/' || F_FINISHID FROM T_PAYORDER WHERE F_ID = 'P1'")),
@@ -82,7 +94,10 @@ TEST_F(PayOrders, ACheckoutFinishesAConfirmedOrderOnce) {
   EXPECT_EQ(pay.CheckHaveOrder(PayQ("R1"), 0), QString());
 }
 
-TEST_F(PayOrders, TheLentConnectionComesBackWhenTheCallFails) {
+TEST_F(PayOrders, ACheckoutFinishesAConfirmedOrderOnce) { ACheckoutFinishesAConfirmedOrderOnce(); }
+TEST_F(PayOrdersOnPostgres, ACheckoutFinishesAConfirmedOrderOnce) { ACheckoutFinishesAConfirmedOrderOnce(); }
+
+void PayOrders::TheLentConnectionComesBackWhenTheCallFails() {
   SetWexoPayLibrarySource([] {
     auto lib = std::make_unique<TWexoPayLibrary>();
     lib->WexoPayCheckHaveOrder = [](QString&, const QString&, int, TDBXConnection*) {
@@ -97,7 +112,10 @@ TEST_F(PayOrders, TheLentConnectionComesBackWhenTheCallFails) {
   EXPECT_FALSE(pay.FinishOrder(PayQ("P1"), PayQ("cashier"), PayQ("001-C1")).has_value());
 }
 
-TEST_F(PayOrders, CompletionAfterACheckoutTellsWhatFailed) {
+TEST_F(PayOrders, TheLentConnectionComesBackWhenTheCallFails) { TheLentConnectionComesBackWhenTheCallFails(); }
+TEST_F(PayOrdersOnPostgres, TheLentConnectionComesBackWhenTheCallFails) { TheLentConnectionComesBackWhenTheCallFails(); }
+
+void PayOrders::CompletionAfterACheckoutTellsWhatFailed() {
   {
     TDialogAnswerer answerer;
     answerer.Answer(ID::OK);
@@ -118,7 +136,10 @@ TEST_F(PayOrders, CompletionAfterACheckoutTellsWhatFailed) {
   EXPECT_EQ(Value(PayQ("SELECT F_PAYSTATE FROM T_PAYORDER WHERE F_ID = 'P2'")), PayQ("1"));
 }
 
-TEST_F(PayOrders, TheMembersWhoConfirmedARechargeNonce) {
+TEST_F(PayOrders, CompletionAfterACheckoutTellsWhatFailed) { CompletionAfterACheckoutTellsWhatFailed(); }
+TEST_F(PayOrdersOnPostgres, CompletionAfterACheckoutTellsWhatFailed) { CompletionAfterACheckoutTellsWhatFailed(); }
+
+void PayOrders::TheMembersWhoConfirmedARechargeNonce() {
   Sql(PayQ("INSERT INTO T_PAYORDER (F_ID, F_SHOPID, F_DATETIME, F_CLIENTID, F_ORDERID, F_MONEY, F_PAYSTATE) VALUES "
            "('N1', '001', '2024-05-01 11:50:00', 'M7', 'nonce-a', 0, 1),"
            "('N2', '001', '2024-05-01 11:55:00', 'M8,M9', 'nonce-a', 0, 1),"
@@ -136,5 +157,8 @@ TEST_F(PayOrders, TheMembersWhoConfirmedARechargeNonce) {
   EXPECT_EQ(found, PayQ("old"));
   EXPECT_TRUE(answerer.Texts().isEmpty());
 }
+
+TEST_F(PayOrders, TheMembersWhoConfirmedARechargeNonce) { TheMembersWhoConfirmedARechargeNonce(); }
+TEST_F(PayOrdersOnPostgres, TheMembersWhoConfirmedARechargeNonce) { TheMembersWhoConfirmedARechargeNonce(); }
 
 }  // namespace

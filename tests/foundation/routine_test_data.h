@@ -94,13 +94,13 @@ class TRoutineServerTest : public ::testing::Test {
     return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
   }
   // The first column of every row in the statement's order, joined by a
-  // space.
-  static QString Joined(const QString& sql) {
+  // space or the separator given.
+  static QString Joined(const QString& sql, QChar separator = u' ') {
     QSqlQuery q = FFixture->Server().Database().Prepare(sql);
     TDatabase::Exec(q);
     QStringList values;
     while (q.next()) values << q.value(0).toString();
-    return values.join(u' ');
+    return values.join(separator);
   }
 
   inline static TProxyFixture* FFixture = nullptr;

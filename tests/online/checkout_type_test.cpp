@@ -1,12 +1,14 @@
 // The checkout types editor on the in-process server: the order, the
 // duplicate names refused (on the workstation against the types as loaded,
 // on the server among all), the "W2" type kept, and the saves.
+// Every road runs on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTableView>
 
 #include "appserver/database.h"
@@ -24,7 +26,8 @@ namespace checkout_type_test {
 QString Q(const char* aText) { return QString::fromUtf8(aText); }
 
 struct CheckoutTypeTest : ::testing::Test {
-  TProxyFixture Fixture{{}, 4};
+  inline static TSqlDialect::Kind FKind = TSqlDialect::Kind::SQLite;  // the twin's database
+  TProxyFixture Fixture{{}, 4, {}, FKind};
   TDatabase& Db = Fixture.Server().Database();
   TDialogAnswerer Boxes;
 
@@ -35,8 +38,11 @@ struct CheckoutTypeTest : ::testing::Test {
               "('03', '微信W2', '002', 0, 1, 0, 1)"));
   }
   QString Names() {
-    return Db.Scalar(Q("SELECT GROUP_CONCAT(F_NAME, ',') FROM (SELECT F_NAME FROM T_CHECKOUTTYPE ORDER BY F_ID)"))
-        .toString();
+    QSqlQuery q = Db.Prepare(Q("SELECT F_NAME FROM T_CHECKOUTTYPE ORDER BY F_ID"));
+    TDatabase::Exec(q);
+    QStringList names;
+    while (q.next()) names << q.value(0).toString();
+    return names.join(u',');
   }
   void Select(TCheckoutTypeEditForm& aForm, int aRow) {
     aForm.cxgrdCheckoutType->setCurrentIndex(aForm.cxgrdCheckoutType->model()->index(aRow, 0));
@@ -46,9 +52,18 @@ struct CheckoutTypeTest : ::testing::Test {
     aForm.btnSaveClick();
     return Boxes.Last().text;
   }
+ public:
+  // Walked on SQLite and on PostgreSQL.
+  void NewAndRenamedTypesAreCheckedAgainstTheTypesAsLoaded();
+  void TwoNewTypesOfOneNamePassTheWindowButNotTheServer();
+  void TheMemberCodeBrowserListsThePeriodsRecordsOfTheShops();
+};
+struct CheckoutTypeOnPostgres : CheckoutTypeTest {
+  static void SetUpTestSuite() { FKind = TSqlDialect::Kind::PostgreSQL; }
+  static void TearDownTestSuite() { FKind = TSqlDialect::Kind::SQLite; }
 };
 
-TEST_F(CheckoutTypeTest, NewAndRenamedTypesAreCheckedAgainstTheTypesAsLoaded) {
+void CheckoutTypeTest::NewAndRenamedTypesAreCheckedAgainstTheTypesAsLoaded() {
   TCheckoutTypeEditForm form;
   EXPECT_EQ(form.windowTitle(), Q("结帐类型"));
   ASSERT_EQ(form.cdsCheckoutType->RecordCount(), 3);
@@ -90,7 +105,10 @@ TEST_F(CheckoutTypeTest, NewAndRenamedTypesAreCheckedAgainstTheTypesAsLoaded) {
   EXPECT_EQ(Names(), Q("现金,微信W2"));
 }
 
-TEST_F(CheckoutTypeTest, TwoNewTypesOfOneNamePassTheWindowButNotTheServer) {
+TEST_F(CheckoutTypeTest, NewAndRenamedTypesAreCheckedAgainstTheTypesAsLoaded) { NewAndRenamedTypesAreCheckedAgainstTheTypesAsLoaded(); }
+TEST_F(CheckoutTypeOnPostgres, NewAndRenamedTypesAreCheckedAgainstTheTypesAsLoaded) { NewAndRenamedTypesAreCheckedAgainstTheTypesAsLoaded(); }
+
+void CheckoutTypeTest::TwoNewTypesOfOneNamePassTheWindowButNotTheServer() {
   TCheckoutTypeEditForm form;
   for (const char* id : {"05", "06"}) {
     form.btnAdd->click();  // the second posts the first
@@ -109,7 +127,10 @@ TEST_F(CheckoutTypeTest, TwoNewTypesOfOneNamePassTheWindowButNotTheServer) {
   EXPECT_EQ(Saved(form), Q("名称不能为空!!!!!"));
 }
 
-TEST_F(CheckoutTypeTest, TheMemberCodeBrowserListsThePeriodsRecordsOfTheShops) {
+TEST_F(CheckoutTypeTest, TwoNewTypesOfOneNamePassTheWindowButNotTheServer) { TwoNewTypesOfOneNamePassTheWindowButNotTheServer(); }
+TEST_F(CheckoutTypeOnPostgres, TwoNewTypesOfOneNamePassTheWindowButNotTheServer) { TwoNewTypesOfOneNamePassTheWindowButNotTheServer(); }
+
+void CheckoutTypeTest::TheMemberCodeBrowserListsThePeriodsRecordsOfTheShops() {
   const QString today = QDate::currentDate().toString(Q("yyyy-MM-dd"));
   const QString yesterday = QDate::currentDate().addDays(-1).toString(Q("yyyy-MM-dd"));
   Db.Exec(Q("INSERT INTO T_WEIXINGETCLIENTID (F_ID, F_SHOPID, F_OPENID, F_CLIENTID, F_SOURCE, F_NONCESTR, F_DATETIME, "
@@ -133,5 +154,8 @@ TEST_F(CheckoutTypeTest, TheMemberCodeBrowserListsThePeriodsRecordsOfTheShops) {
   EXPECT_EQ(form.cdsGetClientIdBrowse->RecordCount(), 3);
   DefaultShopList = shops;
 }
+
+TEST_F(CheckoutTypeTest, TheMemberCodeBrowserListsThePeriodsRecordsOfTheShops) { TheMemberCodeBrowserListsThePeriodsRecordsOfTheShops(); }
+TEST_F(CheckoutTypeOnPostgres, TheMemberCodeBrowserListsThePeriodsRecordsOfTheShops) { TheMemberCodeBrowserListsThePeriodsRecordsOfTheShops(); }
 
 }  // namespace checkout_type_test

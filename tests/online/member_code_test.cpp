@@ -1,6 +1,7 @@
 // The member found by his app code: the member-code service (a web peer)
 // names the member, the in-process server loads him; unknown codes,
 // message replies, a missing address and the window.
+// Both roads run on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -22,8 +23,9 @@ namespace {
 
 class MemberCode : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    FServer = new TProxyFixture([](TRuleRegistry&) {});
+  static void SetUpTestSuite() { StartServer(TSqlDialect::Kind::SQLite); }
+  static void StartServer(TSqlDialect::Kind aKind) {
+    FServer = new TProxyFixture([](TRuleRegistry&) {}, 4, {}, aKind);
     FServer->Server().Database().Exec(QStringLiteral("DELETE FROM T_CLIENT WHERE F_ID LIKE 'AC%'"));
     FServer->Server().Database().Exec(
         QStringLiteral("INSERT INTO T_CLIENT (F_ID, F_NAME, F_MOVETEL, "
@@ -56,12 +58,20 @@ class MemberCode : public ::testing::Test {
   TWebPeer FPeer;
   TShopWorkerQueueParameter FSaved;
   static TProxyFixture* FServer;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void TheCodeNamesTheMemberLoadedFromTheServer();
+  void TheWindowStaysOpenAfterAFailureAndClosesWithTheMember();
+};
+class MemberCodeOnPostgres : public MemberCode {
+ protected:
+  static void SetUpTestSuite() { StartServer(TSqlDialect::Kind::PostgreSQL); }
 };
 TProxyFixture* MemberCode::FServer = nullptr;
 
 }  // namespace
 
-TEST_F(MemberCode, TheCodeNamesTheMemberLoadedFromTheServer) {
+void MemberCode::TheCodeNamesTheMemberLoadedFromTheServer() {
   TClientDataSet client;
   const TMemberCodeAnswer found = QueryClientByCode(QStringLiteral("good/1+2"), &client);
   ASSERT_TRUE(found.Found) << found.Message.toStdString() << found.Notice.toStdString();
@@ -86,7 +96,10 @@ TEST_F(MemberCode, TheCodeNamesTheMemberLoadedFromTheServer) {
   EXPECT_EQ(noService.Message, HTTPException().message());
 }
 
-TEST_F(MemberCode, TheWindowStaysOpenAfterAFailureAndClosesWithTheMember) {
+TEST_F(MemberCode, TheCodeNamesTheMemberLoadedFromTheServer) { TheCodeNamesTheMemberLoadedFromTheServer(); }
+TEST_F(MemberCodeOnPostgres, TheCodeNamesTheMemberLoadedFromTheServer) { TheCodeNamesTheMemberLoadedFromTheServer(); }
+
+void MemberCode::TheWindowStaysOpenAfterAFailureAndClosesWithTheMember() {
   TDialogAnswerer boxes;
   TSlashBarCodeForm form;
   form.show();
@@ -109,3 +122,6 @@ TEST_F(MemberCode, TheWindowStaysOpenAfterAFailureAndClosesWithTheMember) {
   EXPECT_EQ(form.ClientID, QStringLiteral("AC1"));
   EXPECT_EQ(form.lblName->text(), QStringLiteral(u"王五"));
 }
+
+TEST_F(MemberCode, TheWindowStaysOpenAfterAFailureAndClosesWithTheMember) { TheWindowStaysOpenAfterAFailureAndClosesWithTheMember(); }
+TEST_F(MemberCodeOnPostgres, TheWindowStaysOpenAfterAFailureAndClosesWithTheMember) { TheWindowStaysOpenAfterAFailureAndClosesWithTheMember(); }
