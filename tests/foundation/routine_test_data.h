@@ -96,11 +96,7 @@ class TRoutineServerTest : public ::testing::Test {
   // The first column of every row in the statement's order, joined by a
   // space or the separator given.
   static QString Joined(const QString& sql, QChar separator = u' ') {
-    QSqlQuery q = FFixture->Server().Database().Prepare(sql);
-    TDatabase::Exec(q);
-    QStringList values;
-    while (q.next()) values << q.value(0).toString();
-    return values.join(separator);
+    return JoinedColumn(FFixture->Server().Database(), sql, separator);
   }
 
   inline static TProxyFixture* FFixture = nullptr;

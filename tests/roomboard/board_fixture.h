@@ -79,13 +79,7 @@ class TBoardTest : public ::testing::Test {
     return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
   }
   // The first column of every row, joined by commas.
-  static QString Joined(const QString& sql) {
-    QSqlQuery q = FFixture->Server().Database().Prepare(sql);
-    TDatabase::Exec(q);
-    QStringList values;
-    while (q.next()) values << q.value(0).toString();
-    return values.join(u',');
-  }
+  static QString Joined(const QString& sql) { return JoinedColumn(FFixture->Server().Database(), sql, u','); }
   // The first column of the first row read as a moment (null: none).
   static TDateTime Moment(const QString& sql) {
     QSqlQuery q = FFixture->Server().Database().Prepare(sql);

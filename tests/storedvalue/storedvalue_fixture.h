@@ -82,12 +82,7 @@ class StoredValueTest : public ::testing::Test {
     return q.next() ? q.value(0).toString() : QString();
   }
   // The first column of every row, joined by commas.
-  static QString Joined(const QString& aSql) {
-    QSqlQuery q = FFixture->Server().Database().Exec(aSql, {});
-    QStringList values;
-    while (q.next()) values << q.value(0).toString();
-    return values.join(u',');
-  }
+  static QString Joined(const QString& aSql) { return JoinedColumn(FFixture->Server().Database(), aSql, u','); }
   static void AddMember(const QString& aID, const QString& aMoney, const QString& aRebate = Q("100"),
                         const QString& aShop = Q("001")) {
     Sql(Q("INSERT INTO T_CLIENT (F_ID, F_NAME, F_STATE, F_CANCOSTMONEY, F_SHOPID, F_INTEGRAL, F_REBATE, F_GOODSREBATE,"

@@ -4,10 +4,13 @@
 // created in a test reach the server as they do in the program.
 #pragma once
 #include <QFile>
+#include <QSqlQuery>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
 
+#include "appserver/database.h"
 #include "foundation/app_path.h"
 #include "foundation/wexo_app_info.h"
 #include "platform/ini_file.h"
@@ -37,6 +40,16 @@ inline std::unique_ptr<TDSConnectionPool> OpenWorkstationPool() {
   pool->Init();
   GlobalConnectionPool = pool.get();
   return pool;
+}
+
+// The first column of every row of the statement, in its order, joined by
+// the separator.
+inline QString JoinedColumn(TDatabase& db, const QString& sql, QChar separator) {
+  QSqlQuery q = db.Prepare(sql);
+  TDatabase::Exec(q);
+  QStringList values;
+  while (q.next()) values << q.value(0).toString();
+  return values.join(separator);
 }
 
 class TProxyFixture {
