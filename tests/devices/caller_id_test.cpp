@@ -166,9 +166,14 @@ class CallLogTest : public TDevicesTest {
   }
   static int Logged() { return One(QStringLiteral("SELECT COUNT(*) FROM T_PHONELOG")).toInt(); }
   TKeptValues FKeptRights{UserPopedom, SystemParameter, ShopParameter};
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void TwoCallsInOneTickAreLoggedOneByOneWithTheCallersMember();
 };
 
-TEST_F(CallLogTest, TwoCallsInOneTickAreLoggedOneByOneWithTheCallersMember) {
+using CallLogOnPostgres = DevicesOnPostgres<CallLogTest>;
+
+void CallLogTest::TwoCallsInOneTickAreLoggedOneByOneWithTheCallersMember() {
   TDialogAnswerer answerer;
   TLDTMainForm* box = TLDTMainForm::Instance();
   EXPECT_EQ(box->windowTitle(), LDTMainCaption);
@@ -234,6 +239,8 @@ TEST_F(CallLogTest, TwoCallsInOneTickAreLoggedOneByOneWithTheCallersMember) {
   EXPECT_TRUE(TPhoneLogBrowseForm::Instance()->gridLog->isColumnHidden(2));
   QFile::remove(WexoAppFile(QStringLiteral("GridIni/PhoneLogBrowseForm.ini")));
 }
+TEST_F(CallLogTest, TwoCallsInOneTickAreLoggedOneByOneWithTheCallersMember) { TwoCallsInOneTickAreLoggedOneByOneWithTheCallersMember(); }
+TEST_F(CallLogOnPostgres, TwoCallsInOneTickAreLoggedOneByOneWithTheCallersMember) { TwoCallsInOneTickAreLoggedOneByOneWithTheCallersMember(); }
 
 // Without a photo folder set, the caller's photo comes from the folder
 // beside the program, where the member windows keep it.

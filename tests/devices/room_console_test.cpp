@@ -140,9 +140,16 @@ class RoomConsoleTest : public TDevicesTest {
 
   TCompanionPeer FPeer;
   TCompanionLink FLink;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void TheRoomSettingLoadsTheStoredStateThroughTheDeviceListAndSavesWhatTheOperatorSet();
+  void ARoomWithoutStateShowsTheDefaultSceneAndItsSaveAddsTheRow();
+  void ScenesTakeTheLowestFreeIndexStopAtSixteenKeepTheBuiltInOnesAndAnnounceTheirSave();
 };
 
-TEST_F(RoomConsoleTest, TheRoomSettingLoadsTheStoredStateThroughTheDeviceListAndSavesWhatTheOperatorSet) {
+using RoomConsoleOnPostgres = DevicesOnPostgres<RoomConsoleTest>;
+
+void RoomConsoleTest::TheRoomSettingLoadsTheStoredStateThroughTheDeviceListAndSavesWhatTheOperatorSet() {
   TDialogAnswerer answerer;
   TGDConsoleCenterForm f;
   f.LoadData(QStringLiteral("001-R101"), QString(), false, QString());
@@ -184,8 +191,10 @@ TEST_F(RoomConsoleTest, TheRoomSettingLoadsTheStoredStateThroughTheDeviceListAnd
   EXPECT_TRUE(Control(f, 11, TConsoleControlKind::Option)->isChecked());
   EXPECT_FALSE(Control(f, 13, TConsoleControlKind::Option)->isChecked());
 }
+TEST_F(RoomConsoleTest, TheRoomSettingLoadsTheStoredStateThroughTheDeviceListAndSavesWhatTheOperatorSet) { TheRoomSettingLoadsTheStoredStateThroughTheDeviceListAndSavesWhatTheOperatorSet(); }
+TEST_F(RoomConsoleOnPostgres, TheRoomSettingLoadsTheStoredStateThroughTheDeviceListAndSavesWhatTheOperatorSet) { TheRoomSettingLoadsTheStoredStateThroughTheDeviceListAndSavesWhatTheOperatorSet(); }
 
-TEST_F(RoomConsoleTest, ARoomWithoutStateShowsTheDefaultSceneAndItsSaveAddsTheRow) {
+void RoomConsoleTest::ARoomWithoutStateShowsTheDefaultSceneAndItsSaveAddsTheRow() {
   TDialogAnswerer answerer;
   TGDConsoleCenterForm f;
   f.LoadData(QStringLiteral("001-R102"), QString(), false, QString());
@@ -205,6 +214,8 @@ TEST_F(RoomConsoleTest, ARoomWithoutStateShowsTheDefaultSceneAndItsSaveAddsTheRo
   EXPECT_EQ(Commands(2), (QStringList{"001-R102|2|0|17,1,3|100|26", "001-R102|1|0|255,255,255|0|0"}));
   EXPECT_EQ(f.Panels[2]->text(), QStringLiteral("读取完毕"));
 }
+TEST_F(RoomConsoleTest, ARoomWithoutStateShowsTheDefaultSceneAndItsSaveAddsTheRow) { ARoomWithoutStateShowsTheDefaultSceneAndItsSaveAddsTheRow(); }
+TEST_F(RoomConsoleOnPostgres, ARoomWithoutStateShowsTheDefaultSceneAndItsSaveAddsTheRow) { ARoomWithoutStateShowsTheDefaultSceneAndItsSaveAddsTheRow(); }
 
 TEST_F(RoomConsoleTest, ARefusedSaveIsToldSendsNothingAndReloads) {
   FFixture->Server().Database().Exec(
@@ -296,7 +307,7 @@ TEST_F(RoomConsoleTest, ARoomWithoutADeviceShowsTheConfigurationMessageInsteadOf
   EXPECT_EQ(answerer.Texts().size(), 2);
 }
 
-TEST_F(RoomConsoleTest, ScenesTakeTheLowestFreeIndexStopAtSixteenKeepTheBuiltInOnesAndAnnounceTheirSave) {
+void RoomConsoleTest::ScenesTakeTheLowestFreeIndexStopAtSixteenKeepTheBuiltInOnesAndAnnounceTheirSave() {
   TDialogAnswerer answerer;
   TGDConsoleCenterForm f;
   f.LoadData(QStringLiteral("001-R101"), QString(), false, QString());
@@ -353,5 +364,7 @@ TEST_F(RoomConsoleTest, ScenesTakeTheLowestFreeIndexStopAtSixteenKeepTheBuiltInO
   Sql(QStringLiteral("DELETE FROM T_GDCMODE WHERE F_INDEX = 4; UPDATE T_GDCMODE SET F_BRIGHT = 100, F_STATUSONE = 41, "
                      "F_STATUSTWO = 1, F_STATUSTHREE = 63, F_TEMPERATURE = 24 WHERE F_INDEX = 3"));
 }
+TEST_F(RoomConsoleTest, ScenesTakeTheLowestFreeIndexStopAtSixteenKeepTheBuiltInOnesAndAnnounceTheirSave) { ScenesTakeTheLowestFreeIndexStopAtSixteenKeepTheBuiltInOnesAndAnnounceTheirSave(); }
+TEST_F(RoomConsoleOnPostgres, ScenesTakeTheLowestFreeIndexStopAtSixteenKeepTheBuiltInOnesAndAnnounceTheirSave) { ScenesTakeTheLowestFreeIndexStopAtSixteenKeepTheBuiltInOnesAndAnnounceTheirSave(); }
 
 }  // namespace

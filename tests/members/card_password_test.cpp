@@ -71,9 +71,14 @@ class CardPassWordImport : public MembersTest {
   QTemporaryDir FDir;
   QString FOldPath, FOldRights;
   TDialogAnswerer FUnexpected;  // a box no step scripted fails the test
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void RowsAreCheckedAndBoundAndTheRefusedStayForASecondTry();
 };
 
-TEST_F(CardPassWordImport, RowsAreCheckedAndBoundAndTheRefusedStayForASecondTry) {
+using CardPassWordImportOnPostgres = MemberServerOnPostgres<CardPassWordImport>;
+
+void CardPassWordImport::RowsAreCheckedAndBoundAndTheRefusedStayForASecondTry() {
   Sql(
       Q("INSERT INTO T_CARDPASSWORD (F_CARDID, F_PASSWORD, F_SHOPID) VALUES ('K009', "
         "'5D187B46F96AA1319A8375F43A863486', '001');"
@@ -147,6 +152,8 @@ TEST_F(CardPassWordImport, RowsAreCheckedAndBoundAndTheRefusedStayForASecondTry)
   EXPECT_TRUE(answers.Texts().value(0).startsWith(Q("对不起，您没有")))
       << answers.Texts().value(0).toStdString();
 }
+TEST_F(CardPassWordImport, RowsAreCheckedAndBoundAndTheRefusedStayForASecondTry) { RowsAreCheckedAndBoundAndTheRefusedStayForASecondTry(); }
+TEST_F(CardPassWordImportOnPostgres, RowsAreCheckedAndBoundAndTheRefusedStayForASecondTry) { RowsAreCheckedAndBoundAndTheRefusedStayForASecondTry(); }
 
 TEST_F(CardPassWordImport, WithoutTheSaltSettingNothingIsSent) {
   SetSalt(QString());

@@ -102,9 +102,17 @@ class MemberPlanTest : public MembersTest {
   TSystemParameter FSystem;
   TShopWorkerQueueParameter FShop;
   QString FRights, FShops;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void CaseHistoryListTemplatesPointsAndTheChangeStamp();
+  void NoticesGoToTheRightNumbersAndANewMemberGetsOnlyTheWelcome();
+  void PlanPageTheWindowAndItsPrint();
+  void TypedCardNumberStartsANewMemberOrLoadsTheOneThatHasIt();
 };
 
-TEST_F(MemberPlanTest, CaseHistoryListTemplatesPointsAndTheChangeStamp) {
+using MemberPlanOnPostgres = MemberServerOnPostgres<MemberPlanTest>;
+
+void MemberPlanTest::CaseHistoryListTemplatesPointsAndTheChangeStamp() {
   AddMember(Q("MT001"), Q("张三"));
   // An older row: point ids separated by a full-width dot and a space.
   Sql(Q("UPDATE T_CLIENT SET F_MASTERPOINT = '3．12 7', F_COSTARPOINT = 'NULL' WHERE F_ID = 'MT001'"));
@@ -174,8 +182,10 @@ TEST_F(MemberPlanTest, CaseHistoryListTemplatesPointsAndTheChangeStamp) {
   plain.ChooseCaseHistory(Q("失眠调理"));
   EXPECT_EQ(Field(plain, "F_MASTERPOINT"), Q("太冲"));
 }
+TEST_F(MemberPlanTest, CaseHistoryListTemplatesPointsAndTheChangeStamp) { CaseHistoryListTemplatesPointsAndTheChangeStamp(); }
+TEST_F(MemberPlanOnPostgres, CaseHistoryListTemplatesPointsAndTheChangeStamp) { CaseHistoryListTemplatesPointsAndTheChangeStamp(); }
 
-TEST_F(MemberPlanTest, NoticesGoToTheRightNumbersAndANewMemberGetsOnlyTheWelcome) {
+void MemberPlanTest::NoticesGoToTheRightNumbersAndANewMemberGetsOnlyTheWelcome() {
   const TAppInfo info;
   info.SetIsClientAddDaySend(true);
   info.SetIsUpdateName(true);
@@ -223,6 +233,8 @@ TEST_F(MemberPlanTest, NoticesGoToTheRightNumbersAndANewMemberGetsOnlyTheWelcome
   ASSERT_TRUE(editor.SaveClient());
   EXPECT_EQ(Sms(), QString());
 }
+TEST_F(MemberPlanTest, NoticesGoToTheRightNumbersAndANewMemberGetsOnlyTheWelcome) { NoticesGoToTheRightNumbersAndANewMemberGetsOnlyTheWelcome(); }
+TEST_F(MemberPlanOnPostgres, NoticesGoToTheRightNumbersAndANewMemberGetsOnlyTheWelcome) { NoticesGoToTheRightNumbersAndANewMemberGetsOnlyTheWelcome(); }
 
 TEST_F(MemberPlanTest, DuplicateHintsAndMobileNumbers) {
   AddMember(Q("MT001"), Q("张三"));
@@ -246,7 +258,7 @@ TEST_F(MemberPlanTest, DuplicateHintsAndMobileNumbers) {
   QFile::remove(head.fileName());
 }
 
-TEST_F(MemberPlanTest, PlanPageTheWindowAndItsPrint) {
+void MemberPlanTest::PlanPageTheWindowAndItsPrint() {
   AddMember(Q("MT001"), Q("张三"));
   Sql(Q("UPDATE T_CLIENT SET F_ANAPHYLAXIS = '失眠调理', F_MASTERPOINT = '涌泉,足三里' WHERE F_ID = 'MT001'"));
   ShipTemplate(Q("会员调理.frf"));
@@ -315,6 +327,8 @@ TEST_F(MemberPlanTest, PlanPageTheWindowAndItsPrint) {
   EXPECT_FALSE(form.pgcMain->isTabVisible(form.pgcMain->indexOf(form.tslPoint)));
   EXPECT_TRUE(form.bbtnCaseHistoryPhoto->isHidden());
 }
+TEST_F(MemberPlanTest, PlanPageTheWindowAndItsPrint) { PlanPageTheWindowAndItsPrint(); }
+TEST_F(MemberPlanOnPostgres, PlanPageTheWindowAndItsPrint) { PlanPageTheWindowAndItsPrint(); }
 
 TEST_F(MemberPlanTest, BrowserFiltersCopyViewCardAndSearchFrames) {
   for (int i = 1; i <= 4; ++i)
@@ -415,7 +429,7 @@ TEST_F(MemberPlanTest, HandTagMemberModeReadsTheConsumptionCardTwins) {
 namespace {
 
 // Leaving the card number box of an editor opened to add members.
-TEST_F(MemberPlanTest, TypedCardNumberStartsANewMemberOrLoadsTheOneThatHasIt) {
+void MemberPlanTest::TypedCardNumberStartsANewMemberOrLoadsTheOneThatHasIt() {
   AddMember(Q("MT001"), Q("张三"));
   TDialogAnswerer answers;
   TClientEditor editor;
@@ -439,6 +453,8 @@ TEST_F(MemberPlanTest, TypedCardNumberStartsANewMemberOrLoadsTheOneThatHasIt) {
   EXPECT_EQ(answers.Texts(), QStringList({Q("该编号已存在，要修改该会员的信息吗？"), Q("该编号已存在，要修改该会员的信息吗？"),
                                           Q("该编号已存在，要修改该会员的信息吗？"), Q("您没有修改会员的权限！")}));
 }
+TEST_F(MemberPlanTest, TypedCardNumberStartsANewMemberOrLoadsTheOneThatHasIt) { TypedCardNumberStartsANewMemberOrLoadsTheOneThatHasIt(); }
+TEST_F(MemberPlanOnPostgres, TypedCardNumberStartsANewMemberOrLoadsTheOneThatHasIt) { TypedCardNumberStartsANewMemberOrLoadsTheOneThatHasIt(); }
 
 // The cloud path: the member read from the cloud service and saved there
 // in one call with its state log row.

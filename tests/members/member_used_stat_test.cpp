@@ -46,9 +46,16 @@ class MemberUsedStat : public MembersTest {
                                   aMoney ? Q("/") + QString::number(q.value(3).toDouble()) : QString());
     return rows.join(Q(";"));
   }
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void StartWritesTheFourStatisticsOfTheShopAndPeriodAndARerunReplacesThem();
+  void ARefusedRunKeepsThePreviousFiguresAndAnEarlierStopDoesNotEndTheNextRun();
+  void TheWindowLogsARunsStartAndEndAndListsRunsUpToTheEndDate();
 };
 
-TEST_F(MemberUsedStat, StartWritesTheFourStatisticsOfTheShopAndPeriodAndARerunReplacesThem) {
+using MemberUsedStatOnPostgres = MemberServerOnPostgres<MemberUsedStat>;
+
+void MemberUsedStat::StartWritesTheFourStatisticsOfTheShopAndPeriodAndARerunReplacesThem() {
   TClientUsedStatRuleClient stat;
   for (int run = 0; run < 2; ++run) {
     EXPECT_TRUE(stat.Start(Q("001"), Q("2026-03-01"), Q("2026-03-31"), Q("'T'"), Q("'H1'")));
@@ -64,8 +71,10 @@ TEST_F(MemberUsedStat, StartWritesTheFourStatisticsOfTheShopAndPeriodAndARerunRe
   EXPECT_EQ(Rows(Q("T_CLIENTUSEDSTATTEA"), Q("F_GOODSID")), Q(""));
   EXPECT_EQ(Rows(Q("T_CLIENTUSEDSTATWORKER"), Q("F_WORKERID")), Q(""));
 }
+TEST_F(MemberUsedStat, StartWritesTheFourStatisticsOfTheShopAndPeriodAndARerunReplacesThem) { StartWritesTheFourStatisticsOfTheShopAndPeriodAndARerunReplacesThem(); }
+TEST_F(MemberUsedStatOnPostgres, StartWritesTheFourStatisticsOfTheShopAndPeriodAndARerunReplacesThem) { StartWritesTheFourStatisticsOfTheShopAndPeriodAndARerunReplacesThem(); }
 
-TEST_F(MemberUsedStat, ARefusedRunKeepsThePreviousFiguresAndAnEarlierStopDoesNotEndTheNextRun) {
+void MemberUsedStat::ARefusedRunKeepsThePreviousFiguresAndAnEarlierStopDoesNotEndTheNextRun() {
   TClientUsedStatRuleClient stat;
   ASSERT_TRUE(stat.Start(Q("001"), Q("2026-03-01"), Q("2026-03-31"), Q("'T'"), Q("'H1'")));
   EXPECT_FALSE(stat.Start(Q("001"), Q("2026-13-01"), Q("2026-03-31"), Q("'T'"), Q("'H1'")));
@@ -74,6 +83,8 @@ TEST_F(MemberUsedStat, ARefusedRunKeepsThePreviousFiguresAndAnEarlierStopDoesNot
   EXPECT_TRUE(stat.Start(Q("001"), Q("2026-03-02"), Q("2026-03-31"), Q("'T'"), Q("'H1'")));
   EXPECT_EQ(Rows(Q("T_CLIENTUSEDSTATGOODS"), Q("F_GOODSID")), Q("MT101:MTG1=1/90"));
 }
+TEST_F(MemberUsedStat, ARefusedRunKeepsThePreviousFiguresAndAnEarlierStopDoesNotEndTheNextRun) { ARefusedRunKeepsThePreviousFiguresAndAnEarlierStopDoesNotEndTheNextRun(); }
+TEST_F(MemberUsedStatOnPostgres, ARefusedRunKeepsThePreviousFiguresAndAnEarlierStopDoesNotEndTheNextRun) { ARefusedRunKeepsThePreviousFiguresAndAnEarlierStopDoesNotEndTheNextRun(); }
 
 }  // namespace
 
@@ -97,7 +108,7 @@ TEST(MemberUsedStatLists, TeaTypesQuotedWithEmptyItemsSkipped) {
   EXPECT_EQ(QuoteIdList(Q("01,,02,")), Q("'01','02'"));
 }
 
-TEST_F(MemberUsedStat, TheWindowLogsARunsStartAndEndAndListsRunsUpToTheEndDate) {
+void MemberUsedStat::TheWindowLogsARunsStartAndEndAndListsRunsUpToTheEndDate() {
   const QString rights = UserPopedom;
   UserPopedom = QString(400, u'6');
   const TShopWorkerQueueParameter shop = ShopParameterCopy();
@@ -140,5 +151,7 @@ TEST_F(MemberUsedStat, TheWindowLogsARunsStartAndEndAndListsRunsUpToTheEndDate) 
   ModuleRegistry().Clear();
   UserPopedom = rights;
 }
+TEST_F(MemberUsedStat, TheWindowLogsARunsStartAndEndAndListsRunsUpToTheEndDate) { TheWindowLogsARunsStartAndEndAndListsRunsUpToTheEndDate(); }
+TEST_F(MemberUsedStatOnPostgres, TheWindowLogsARunsStartAndEndAndListsRunsUpToTheEndDate) { TheWindowLogsARunsStartAndEndAndListsRunsUpToTheEndDate(); }
 
 }  // namespace

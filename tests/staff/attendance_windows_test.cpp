@@ -70,9 +70,18 @@ class AttendanceWindowTest : public StaffServerTest {
   TShopWorkerQueueParameter FSaved;
   qint64 FTicks = 1000;
   int FWait = 0;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void OneClockInWindowTakesACardAndRefusesATypedNumber();
+  void ShiftWindowRefusesTwiceANameAndSaves();
+  void AManualRowTakesTheShiftOfItsOwnDate();
+  void ManualRowsKeepWholeSecondsAndTheListCountsEveryLoad();
+  void ReportSearchesItsRowsAndReddensOtherStates();
 };
 
-TEST_F(AttendanceWindowTest, OneClockInWindowTakesACardAndRefusesATypedNumber) {
+using AttendanceWindowOnPostgres = ShopServerOnPostgres<AttendanceWindowTest>;
+
+void AttendanceWindowTest::OneClockInWindowTakesACardAndRefusesATypedNumber() {
   SetNow(TDateTime::EncodeDateTime(2024, 6, 10, 8, 55, 0));
   UserPopedom = QString(300, u'6');
   UserPopedom[67] = u'0';  // no right 68: numbers may not be typed by hand
@@ -119,6 +128,8 @@ TEST_F(AttendanceWindowTest, OneClockInWindowTakesACardAndRefusesATypedNumber) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(TAttendanceForm::Single());
 }
+TEST_F(AttendanceWindowTest, OneClockInWindowTakesACardAndRefusesATypedNumber) { OneClockInWindowTakesACardAndRefusesATypedNumber(); }
+TEST_F(AttendanceWindowOnPostgres, OneClockInWindowTakesACardAndRefusesATypedNumber) { OneClockInWindowTakesACardAndRefusesATypedNumber(); }
 
 // An operator with right 68 types a worker number as fast as a reader
 // would: it clocks that worker; without the right only cards do.
@@ -147,7 +158,7 @@ TEST_F(AttendanceWindowTest, AWorkerNumberTypedFastClocksWithRight68) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-TEST_F(AttendanceWindowTest, ShiftWindowRefusesTwiceANameAndSaves) {
+void AttendanceWindowTest::ShiftWindowRefusesTwiceANameAndSaves() {
   Sql("INSERT INTO T_SCHEDULETIME (F_AUTOID, F_NAME) VALUES (7, '白班时段')");
   Sql("UPDATE T_SCHEDULE SET F_SCHEDULETIMEAUTOID = 7 WHERE F_ID = 'S1'");
   FModule.cdsScheduleTime()->SetData(TScheduleRuleClient().GetAllTime(QString()));
@@ -205,7 +216,7 @@ TEST_F(AttendanceWindowTest, ShiftWindowRefusesTwiceANameAndSaves) {
   form.bbtnSave->click();
   EXPECT_EQ(Value("SELECT F_NAME || '|' || F_TYPE || '|' || F_DISTANCEMINUTE FROM T_SCHEDULE WHERE F_ID = 'S9'"),
             u"夜班|上班|60"_s);
-  EXPECT_EQ(Value("SELECT strftime('%H:%M:%S', F_TIME) FROM T_SCHEDULE WHERE F_ID = 'S9'"), u"12:30:00"_s);
+  EXPECT_EQ(ReadMoment("SELECT F_TIME FROM T_SCHEDULE WHERE F_ID = 'S9'", "hh:nn:ss"), u"12:30:00"_s);
   // The list names each shift's time window.
   TDataSetModel* m = form.Model();
   const int window = m->ColumnOf(u"F_ScheduleTimename"_s);
@@ -222,6 +233,8 @@ TEST_F(AttendanceWindowTest, ShiftWindowRefusesTwiceANameAndSaves) {
   form.bbtnDelete->click();
   EXPECT_EQ(Value("SELECT COUNT(*) FROM T_SCHEDULE"), u"5"_s);
 }
+TEST_F(AttendanceWindowTest, ShiftWindowRefusesTwiceANameAndSaves) { ShiftWindowRefusesTwiceANameAndSaves(); }
+TEST_F(AttendanceWindowOnPostgres, ShiftWindowRefusesTwiceANameAndSaves) { ShiftWindowRefusesTwiceANameAndSaves(); }
 
 // A manual row of another day takes that day's shift from the roster (it
 // took today's); with the box ticked an off row suspends the technician.
@@ -262,7 +275,7 @@ TEST_F(AttendanceWindowTest, ShiftRulesShowTitleAndShiftByName) {
   BaseDSSM = nullptr;
 }
 
-TEST_F(AttendanceWindowTest, AManualRowTakesTheShiftOfItsOwnDate) {
+void AttendanceWindowTest::AManualRowTakesTheShiftOfItsOwnDate() {
   SetNow(TDateTime::EncodeDateTime(2024, 6, 10, 10, 0, 0));
   Sql("INSERT INTO T_DISPOSE (F_ID, F_SHOPID, F_WORKID, F_WORKERID, F_MONTH, F_5, F_10) "
       "VALUES ('P1', '001', 'A1', '01', '2024-06-01 00:00:00.000', 'S2', 'S1')");
@@ -304,10 +317,12 @@ TEST_F(AttendanceWindowTest, AManualRowTakesTheShiftOfItsOwnDate) {
   list.Print();
   EXPECT_EQ(printed, QStringList{u"2024-06-01~"_s});
 }
+TEST_F(AttendanceWindowTest, AManualRowTakesTheShiftOfItsOwnDate) { AManualRowTakesTheShiftOfItsOwnDate(); }
+TEST_F(AttendanceWindowOnPostgres, AManualRowTakesTheShiftOfItsOwnDate) { AManualRowTakesTheShiftOfItsOwnDate(); }
 
 // A new manual row keeps the whole seconds the editor shows; the manual
 // list's footer counts the rows of every load, not only of 刷新.
-TEST_F(AttendanceWindowTest, ManualRowsKeepWholeSecondsAndTheListCountsEveryLoad) {
+void AttendanceWindowTest::ManualRowsKeepWholeSecondsAndTheListCountsEveryLoad() {
   SetNow(TDateTime::EncodeDateTime(2024, 6, 10, 10, 0, 0).IncMilliSecond(750));
   FModule.cdsWorkerNameList()->SetData(TPacketService(FFixture->Server().Database()).Query(u"SELECT * FROM T_WORKER"_s));
   FModule.cdsSchedule()->SetData(TPacketService(FFixture->Server().Database()).Query(u"SELECT * FROM T_SCHEDULE"_s));
@@ -320,7 +335,7 @@ TEST_F(AttendanceWindowTest, ManualRowsKeepWholeSecondsAndTheListCountsEveryLoad
   form.SetAutoID(QString());
   form.cbbWorker->setCurrentIndex(form.cbbWorker->findData(u"A1"_s));
   ASSERT_TRUE(form.Confirm());
-  EXPECT_EQ(Value("SELECT F_DATETIME FROM T_ATTENDANCE"), u"2024-06-10 10:00:00.000"_s);
+  EXPECT_EQ(ReadMoment("SELECT F_DATETIME FROM T_ATTENDANCE"), u"2024-06-10 10:00:00.000"_s);
   manual.LoadData();  // as after the edit window closes
   EXPECT_EQ(manual.lblCount->text(), u"合计:1"_s);
   // Its moments read whole.
@@ -329,10 +344,12 @@ TEST_F(AttendanceWindowTest, ManualRowsKeepWholeSecondsAndTheListCountsEveryLoad
     if (m->headerData(c, Qt::Horizontal).toString() == u"时间"_s)
       EXPECT_GE(manual.grid->columnWidth(c), MomentWidth(manual.grid));
 }
+TEST_F(AttendanceWindowTest, ManualRowsKeepWholeSecondsAndTheListCountsEveryLoad) { ManualRowsKeepWholeSecondsAndTheListCountsEveryLoad(); }
+TEST_F(AttendanceWindowOnPostgres, ManualRowsKeepWholeSecondsAndTheListCountsEveryLoad) { ManualRowsKeepWholeSecondsAndTheListCountsEveryLoad(); }
 
 // The report's search frame narrows the loaded rows; a state other than
 // "正常" is drawn on red in its own cell only.
-TEST_F(AttendanceWindowTest, ReportSearchesItsRowsAndReddensOtherStates) {
+void AttendanceWindowTest::ReportSearchesItsRowsAndReddensOtherStates() {
   FModule.cdsSearchCondition()->SetData(TSearchConditionRuleClient().GetAll(true));
   Worker("A2", "02");
   Sql("INSERT INTO T_ATTENDANCE (F_ID, F_STATE, F_WORKERID, F_DATETIME, F_SHOPID, F_ISONDUTY, F_ISOUT, F_ISHANDCRAFT) VALUES "
@@ -377,6 +394,8 @@ TEST_F(AttendanceWindowTest, ReportSearchesItsRowsAndReddensOtherStates) {
   TAttendanceHandcraftAddForm manual;
   EXPECT_FALSE(manual.SearchFrame1->isVisibleTo(&manual));
 }
+TEST_F(AttendanceWindowTest, ReportSearchesItsRowsAndReddensOtherStates) { ReportSearchesItsRowsAndReddensOtherStates(); }
+TEST_F(AttendanceWindowOnPostgres, ReportSearchesItsRowsAndReddensOtherStates) { ReportSearchesItsRowsAndReddensOtherStates(); }
 
 TEST_F(AttendanceWindowTest, AttendanceWindowsFitA1024By768Screen) {
   std::vector<std::pair<const char*, std::unique_ptr<QWidget>>> windows;

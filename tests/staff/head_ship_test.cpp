@@ -53,9 +53,16 @@ class HeadShipTest : public StaffServerTest {
     return out;
   }
   TBaseDSSM FBase;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void TitlesAddOrderFlagsNamesAndTheSharedList();
+  void ANewTitleNeedsAFreeNumberAndAName();
+  void TraitsAndSurcharges();
 };
 
-TEST_F(HeadShipTest, TitlesAddOrderFlagsNamesAndTheSharedList) {
+using HeadShipOnPostgres = ShopServerOnPostgres<HeadShipTest>;
+
+void HeadShipTest::TitlesAddOrderFlagsNamesAndTheSharedList() {
   TClientDataSet none;
   EXPECT_EQ(NextHeadShipOrder(none), 1);
   THeadShipBrowseForm form;
@@ -128,10 +135,12 @@ TEST_F(HeadShipTest, TitlesAddOrderFlagsNamesAndTheSharedList) {
   form.show();
   EXPECT_FALSE(SaveScreenshot(&form, u"head_ship_browse_form"_s).isEmpty());
 }
+TEST_F(HeadShipTest, TitlesAddOrderFlagsNamesAndTheSharedList) { TitlesAddOrderFlagsNamesAndTheSharedList(); }
+TEST_F(HeadShipOnPostgres, TitlesAddOrderFlagsNamesAndTheSharedList) { TitlesAddOrderFlagsNamesAndTheSharedList(); }
 
 // A new title without a number or a name, or with a number in use, is
 // refused in our words (no SQL text), and the changes stay.
-TEST_F(HeadShipTest, ANewTitleNeedsAFreeNumberAndAName) {
+void HeadShipTest::ANewTitleNeedsAFreeNumberAndAName() {
   THeadShipBrowseForm form;
   TClientDataSet& titles = *form.Editor().DataSet();
   const struct {
@@ -171,6 +180,8 @@ TEST_F(HeadShipTest, ANewTitleNeedsAFreeNumberAndAName) {
   EXPECT_TRUE(form.Editor().SaveData()) << Answers.Texts().join(u'\n').toStdString();
   EXPECT_EQ(Value("SELECT F_NAME FROM T_HEADSHIP WHERE F_ID = 'H2'"), u"店长"_s);
 }
+TEST_F(HeadShipTest, ANewTitleNeedsAFreeNumberAndAName) { ANewTitleNeedsAFreeNumberAndAName(); }
+TEST_F(HeadShipOnPostgres, ANewTitleNeedsAFreeNumberAndAName) { ANewTitleNeedsAFreeNumberAndAName(); }
 
 // Only the order is typed in the grid; it goes out with the window's save.
 TEST_F(HeadShipTest, TheGridTakesOnlyTheOrder) {
@@ -216,7 +227,7 @@ TEST_F(HeadShipTest, TheGridTakesOnlyTheOrder) {
   EXPECT_EQ(titles.FieldByName(u"F_NAME"_s)->AsString(), u"领班"_s);
 }
 
-TEST_F(HeadShipTest, TraitsAndSurcharges) {
+void HeadShipTest::TraitsAndSurcharges() {
   Sql("INSERT INTO T_HEADSHIPTRAIT (F_ID, F_NAME, F_VALUE) VALUES (1, '可做足疗', 1), (2, '可做推拿', 2)");
   {
     THeadShipTraiTForm traits;
@@ -260,6 +271,8 @@ TEST_F(HeadShipTest, TraitsAndSurcharges) {
   EXPECT_FALSE(plus.Editor().SaveData());  // nothing to send: silent
   EXPECT_TRUE(Answers.Texts().isEmpty());
 }
+TEST_F(HeadShipTest, TraitsAndSurcharges) { TraitsAndSurcharges(); }
+TEST_F(HeadShipOnPostgres, TraitsAndSurcharges) { TraitsAndSurcharges(); }
 
 // Enter moves on from the grid of the titles, the traits and the surcharges.
 TEST_F(HeadShipTest, EnterMovesOnFromTheGrids) {

@@ -130,9 +130,15 @@ class PkRulesTest : public StaffServerTest {
     Sql("INSERT INTO T_CARDTYPE (F_ID, F_NAME, F_STATE, F_SHOPID) VALUES ('C1', '金卡', 0, '001')");
     FModule.cdsVGoods()->SetData(TPacketService(FFixture->Server().Database()).Query(u"SELECT F_ID, F_NAME FROM T_GOODS"_s));
   }
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void ItemRulesSavedEditedAndDeleted();
+  void RechargeRulesOncePerCardType();
 };
 
-TEST_F(PkRulesTest, ItemRulesSavedEditedAndDeleted) {
+using PkRulesOnPostgres = ShopServerOnPostgres<PkRulesTest>;
+
+void PkRulesTest::ItemRulesSavedEditedAndDeleted() {
   TGoodsScoreRuleBrowseForm browse;
   EXPECT_EQ(browse.windowTitle(), u"PK积分设置浏览"_s);
   TGoodsScoreRuleEditForm edit(&browse);
@@ -185,7 +191,7 @@ TEST_F(PkRulesTest, ItemRulesSavedEditedAndDeleted) {
   ASSERT_TRUE(change.Save());
   EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM T_GOODSSCORERULE WHERE F_ID = '%1'").arg(first)), u"0"_s);
   EXPECT_EQ(Value("SELECT COUNT(*) FROM T_GOODSSCORERULE"), u"2"_s);
-  EXPECT_EQ(Value("SELECT SUM(F_Score) FROM T_GOODSSCORERULE"), u"6.5"_s);
+  EXPECT_EQ(Value("SELECT SUM(F_Score) FROM T_GOODSSCORERULE").toDouble(), 6.5);
 
   // Deleting asks, No by default.
   browse.LoadDataSource();
@@ -199,8 +205,10 @@ TEST_F(PkRulesTest, ItemRulesSavedEditedAndDeleted) {
   browse.resize(1024, 768);
   EXPECT_FALSE(SaveScreenshot(&browse, u"pk_score_rule_browse_form"_s).isEmpty());
 }
+TEST_F(PkRulesTest, ItemRulesSavedEditedAndDeleted) { ItemRulesSavedEditedAndDeleted(); }
+TEST_F(PkRulesOnPostgres, ItemRulesSavedEditedAndDeleted) { ItemRulesSavedEditedAndDeleted(); }
 
-TEST_F(PkRulesTest, RechargeRulesOncePerCardType) {
+void PkRulesTest::RechargeRulesOncePerCardType() {
   TGoodsScoreRuleBrowseForm browse;
   browse.AppendSupplementScore();
   Answers.Answer(ID::OK);
@@ -209,7 +217,7 @@ TEST_F(PkRulesTest, RechargeRulesOncePerCardType) {
   browse.cbbCardType->setCurrentIndex(browse.cbbCardType->findData(u"C1"_s));
   browse.edtSupplementScore->setText(u"5"_s);
   browse.SaveSupplementScore();
-  EXPECT_EQ(Value("SELECT F_Score FROM T_SUPPLEMENTSCORERULE WHERE F_CardTypeID = 'C1' AND F_SHOPID = '001'"), u"5"_s);
+  EXPECT_EQ(Value("SELECT F_Score FROM T_SUPPLEMENTSCORERULE WHERE F_CardTypeID = 'C1' AND F_SHOPID = '001'").toDouble(), 5);
   // A second rule for the card type is refused before it is sent.
   browse.AppendSupplementScore();
   browse.cbbCardType->setCurrentIndex(browse.cbbCardType->findData(u"C1"_s));
@@ -224,8 +232,10 @@ TEST_F(PkRulesTest, RechargeRulesOncePerCardType) {
   browse.edtSupplementScore->setText(u"8"_s);
   browse.edtSupplementScore->textEdited(u"8"_s);
   browse.SaveSupplementScore();
-  EXPECT_EQ(Value("SELECT F_Score FROM T_SUPPLEMENTSCORERULE"), u"8"_s);
+  EXPECT_EQ(Value("SELECT F_Score FROM T_SUPPLEMENTSCORERULE").toDouble(), 8);
 }
+TEST_F(PkRulesTest, RechargeRulesOncePerCardType) { RechargeRulesOncePerCardType(); }
+TEST_F(PkRulesOnPostgres, RechargeRulesOncePerCardType) { RechargeRulesOncePerCardType(); }
 
 // The demo week scored on the server: events of services and recharges with
 // their teams, and "重新计算" stored twice without doubling.

@@ -56,9 +56,16 @@ class RosterWindowsTest : public StaffServerTest {
     ReplaceShopParameter(TShopWorkerQueueParameter());
     StaffServerTest::TearDown();
   }
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void TheRosterWindowRostersByHandSavesAndExports();
+  void TheTemplateEditorEditsItemsSavesAndPreviews();
+  void ReplanningPreviewsPicksAndSaves();
 };
 
-TEST_F(RosterWindowsTest, TheRosterWindowRostersByHandSavesAndExports) {
+using RosterWindowsOnPostgres = ShopServerOnPostgres<RosterWindowsTest>;
+
+void RosterWindowsTest::TheRosterWindowRostersByHandSavesAndExports() {
   TDisposeForm form;
   ASSERT_EQ(TDisposeForm::Current(), &form);
   EXPECT_EQ(form.windowTitle(), u"考勤排班表"_s);
@@ -120,6 +127,8 @@ TEST_F(RosterWindowsTest, TheRosterWindowRostersByHandSavesAndExports) {
   EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(u'\n').toStdString();
   EXPECT_FALSE(SaveScreenshot(&form, u"dispose_form"_s).isEmpty());
 }
+TEST_F(RosterWindowsTest, TheRosterWindowRostersByHandSavesAndExports) { TheRosterWindowRostersByHandSavesAndExports(); }
+TEST_F(RosterWindowsOnPostgres, TheRosterWindowRostersByHandSavesAndExports) { TheRosterWindowRostersByHandSavesAndExports(); }
 
 // 职务 is a drop-down of the attendance titles: the checked names show
 // joined by "/", and the rows follow the checks.
@@ -156,7 +165,7 @@ TEST_F(RosterWindowsTest, TheTitleFilterIsADropDownOfChecks) {
   form.pmDispose->hide();
 }
 
-TEST_F(RosterWindowsTest, TheTemplateEditorEditsItemsSavesAndPreviews) {
+void RosterWindowsTest::TheTemplateEditorEditsItemsSavesAndPreviews() {
   FModule.cdsShop()->SetData(TPacketService(FFixture->Server().Database())
                                  .Query(u"SELECT '001' AS F_ID, '总店' AS F_NAME UNION SELECT '002', '分店'"_s));
   TDisposeOptionEdiTForm form;
@@ -214,6 +223,8 @@ TEST_F(RosterWindowsTest, TheTemplateEditorEditsItemsSavesAndPreviews) {
   EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(u'\n').toStdString();
   EXPECT_FALSE(SaveScreenshot(&form, u"dispose_option_edit_form"_s).isEmpty());
 }
+TEST_F(RosterWindowsTest, TheTemplateEditorEditsItemsSavesAndPreviews) { TheTemplateEditorEditsItemsSavesAndPreviews(); }
+TEST_F(RosterWindowsOnPostgres, TheTemplateEditorEditsItemsSavesAndPreviews) { TheTemplateEditorEditsItemsSavesAndPreviews(); }
 
 // The template list shows its shops, kinds and items whole (they were cut
 // off), and keeps the operator's column widths for the next time.
@@ -261,7 +272,7 @@ TEST_F(RosterWindowsTest, TheModuleRostersAtStartUpAndOpensItsWindows) {
 
 // 职员模板设置 with the picker: a preview saves nothing; the picked worker
 // gets the same plan; 取 消 in the picker leaves the list as it was.
-TEST_F(RosterWindowsTest, ReplanningPreviewsPicksAndSaves) {
+void RosterWindowsTest::ReplanningPreviewsPicksAndSaves() {
   TChangeWorkerDisposeForm form;
   form.SetShopID(u"001"_s);
   EXPECT_THROW(form.SetWorkerID(u"101"_s), EWexoException);
@@ -322,3 +333,5 @@ TEST_F(RosterWindowsTest, ReplanningPreviewsPicksAndSaves) {
   EXPECT_EQ(Days("A3", "2024-06-01"), Days("A1", "2024-06-01"));
   EXPECT_EQ(Value("SELECT F_DISPOSEOPTIONID FROM T_WORKER WHERE F_ARCHIVESID = 'A3'"), u"T1"_s);
 }
+TEST_F(RosterWindowsTest, ReplanningPreviewsPicksAndSaves) { ReplanningPreviewsPicksAndSaves(); }
+TEST_F(RosterWindowsOnPostgres, ReplanningPreviewsPicksAndSaves) { ReplanningPreviewsPicksAndSaves(); }

@@ -62,9 +62,18 @@ class StaffEventTest : public StaffServerTest {
     const QDate today(2024, 6, 10);
     return aName == u"study"_s ? StudyEventKind(today) : ExpensesEventKind(today);
   }
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void RangesRightsAndDeletesOfEachKind();
+  void TrainingChangeLogAndTheExpensesReminder();
+  void ATransferRenumbersAndMovesTheWorker();
+  void ACardChangeGivesTheWorkerTheNewCardInOneSave();
+  void RewardsAndPenaltiesThroughTheListAndTheDialog();
 };
 
-TEST_F(StaffEventTest, RangesRightsAndDeletesOfEachKind) {
+using StaffEventOnPostgres = ShopServerOnPostgres<StaffEventTest>;
+
+void StaffEventTest::RangesRightsAndDeletesOfEachKind() {
   TBaseDSSM base;
   BaseDSSM = &base;
   Sql("DELETE FROM T_EXPENSESTYPE");
@@ -188,8 +197,10 @@ TEST_F(StaffEventTest, RangesRightsAndDeletesOfEachKind) {
   }
   BaseDSSM = nullptr;
 }
+TEST_F(StaffEventTest, RangesRightsAndDeletesOfEachKind) { RangesRightsAndDeletesOfEachKind(); }
+TEST_F(StaffEventOnPostgres, RangesRightsAndDeletesOfEachKind) { RangesRightsAndDeletesOfEachKind(); }
 
-TEST_F(StaffEventTest, TrainingChangeLogAndTheExpensesReminder) {
+void StaffEventTest::TrainingChangeLogAndTheExpensesReminder() {
   // A training record of an upload group logs its change before the save
   // and its delete in the same call; one without a group logs nothing.
   Sql("INSERT INTO T_WORKERSTUDY (F_AUTOID, F_DATE, F_WORKERID, F_USERNAME, F_ISTRANSMIT, F_TRANSMITGROUP) VALUES "
@@ -244,8 +255,10 @@ TEST_F(StaffEventTest, TrainingChangeLogAndTheExpensesReminder) {
   EXPECT_EQ(expenses.Rows().FieldByName(u"F_ISCOMPLETE"_s)->DisplayText(), u"未完成"_s);
   EXPECT_EQ(expenses.Rows().FieldByName(u"F_SHOWWORKERID"_s)->AsString(), u"8"_s);
 }
+TEST_F(StaffEventTest, TrainingChangeLogAndTheExpensesReminder) { TrainingChangeLogAndTheExpensesReminder(); }
+TEST_F(StaffEventOnPostgres, TrainingChangeLogAndTheExpensesReminder) { TrainingChangeLogAndTheExpensesReminder(); }
 
-TEST_F(StaffEventTest, ATransferRenumbersAndMovesTheWorker) {
+void StaffEventTest::ATransferRenumbersAndMovesTheWorker() {
   TBaseDSSM base;
   BaseDSSM = &base;
   ReloadSharedHeadShips();
@@ -329,6 +342,8 @@ TEST_F(StaffEventTest, ATransferRenumbersAndMovesTheWorker) {
   EXPECT_EQ(list.Rows().FieldByName(u"F_WORKERID"_s)->AsString(), u"8"_s);
   BaseDSSM = nullptr;
 }
+TEST_F(StaffEventTest, ATransferRenumbersAndMovesTheWorker) { ATransferRenumbersAndMovesTheWorker(); }
+TEST_F(StaffEventOnPostgres, ATransferRenumbersAndMovesTheWorker) { ATransferRenumbersAndMovesTheWorker(); }
 
 TEST_F(StaffEventTest, TalkTemplatesPlanTalksForAWorker) {
   TBaseDSSM base;
@@ -409,7 +424,7 @@ TEST_F(StaffEventTest, TalkTemplatesPlanTalksForAWorker) {
   BaseDSSM = nullptr;
 }
 
-TEST_F(StaffEventTest, ACardChangeGivesTheWorkerTheNewCardInOneSave) {
+void StaffEventTest::ACardChangeGivesTheWorkerTheNewCardInOneSave() {
   Sql("DELETE FROM T_WORKERCARDCHANGE");
   Sql("UPDATE T_WORKER SET F_CARDID = 'C1' WHERE F_ARCHIVESID = 'A1'");
   Sql("UPDATE T_WORKER SET F_CARDID = 'C9' WHERE F_ARCHIVESID = 'A2'");
@@ -456,8 +471,10 @@ TEST_F(StaffEventTest, ACardChangeGivesTheWorkerTheNewCardInOneSave) {
   EXPECT_EQ(DeleteWorkerCardChange(id), u"未找到要删除的数据,可能已经删除了!"_s);
   EXPECT_EQ(Value("SELECT F_CARDID FROM T_WORKER WHERE F_ARCHIVESID = 'A1'"), u"C2"_s);
 }
+TEST_F(StaffEventTest, ACardChangeGivesTheWorkerTheNewCardInOneSave) { ACardChangeGivesTheWorkerTheNewCardInOneSave(); }
+TEST_F(StaffEventOnPostgres, ACardChangeGivesTheWorkerTheNewCardInOneSave) { ACardChangeGivesTheWorkerTheNewCardInOneSave(); }
 
-TEST_F(StaffEventTest, RewardsAndPenaltiesThroughTheListAndTheDialog) {
+void StaffEventTest::RewardsAndPenaltiesThroughTheListAndTheDialog() {
   Sql("DELETE FROM T_HORTATIVE");
   Sql("DELETE FROM T_HORTATIVETYPE");
   Sql("INSERT INTO T_HORTATIVETYPE (F_ID, F_NAME, F_ORDERINDEX, F_AVAILABLE) VALUES ('J1', '奖励', 1, 1), ('J2', '处罚', 2, 1)");
@@ -572,6 +589,8 @@ TEST_F(StaffEventTest, RewardsAndPenaltiesThroughTheListAndTheDialog) {
   list.DeleteRecord();
   EXPECT_TRUE(Answers.Texts().last().startsWith(u"删除失败！"_s));
 }
+TEST_F(StaffEventTest, RewardsAndPenaltiesThroughTheListAndTheDialog) { RewardsAndPenaltiesThroughTheListAndTheDialog(); }
+TEST_F(StaffEventOnPostgres, RewardsAndPenaltiesThroughTheListAndTheDialog) { RewardsAndPenaltiesThroughTheListAndTheDialog(); }
 
 // A worker who has left is refused by every event dialog: not offered by
 // the choosers, refused with the transfer's words in the number boxes (the

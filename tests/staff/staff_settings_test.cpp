@@ -111,9 +111,16 @@ class StaffSettingsTest : public StaffServerTest {
     aPicker->edtSearch->clear();
   }
   TBaseDSSM FBase;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void MixedRuleSavedListedAndUsedByTheNextStatisticsWithoutARestart();
+  void SatisfactionRulesOnePerItemAndFeedbackText();
+  void RoomCodesPerShop();
 };
 
-TEST_F(StaffSettingsTest, MixedRuleSavedListedAndUsedByTheNextStatisticsWithoutARestart) {
+using StaffSettingsOnPostgres = ShopServerOnPostgres<StaffSettingsTest>;
+
+void StaffSettingsTest::MixedRuleSavedListedAndUsedByTheNextStatisticsWithoutARestart() {
   THeadShipMixedBrowseForm browse;
   EXPECT_EQ(browse.windowTitle(), u"混排规则管理"_s);
   THeadShipMixedEdiTForm edit;
@@ -220,6 +227,8 @@ TEST_F(StaffSettingsTest, MixedRuleSavedListedAndUsedByTheNextStatisticsWithoutA
   EXPECT_EQ(virtualRows.FieldByName(u"F_TYPE"_s)->AsString(), u"混排自动加一轮"_s);
   EXPECT_EQ(virtualRows.FieldByName(u"F_HEADSHIPID"_s)->AsString(), u"H2"_s);
 }
+TEST_F(StaffSettingsTest, MixedRuleSavedListedAndUsedByTheNextStatisticsWithoutARestart) { MixedRuleSavedListedAndUsedByTheNextStatisticsWithoutARestart(); }
+TEST_F(StaffSettingsOnPostgres, MixedRuleSavedListedAndUsedByTheNextStatisticsWithoutARestart) { MixedRuleSavedListedAndUsedByTheNextStatisticsWithoutARestart(); }
 
 TEST_F(StaffSettingsTest, SatisfactionRulesWithoutFeedbackAndTheScansCheck) {
   TSatisfyCardBrowseForm browse;
@@ -295,7 +304,7 @@ TEST_F(StaffSettingsTest, SatisfactionRulesWithoutFeedbackAndTheScansCheck) {
   EXPECT_EQ(FModule.cdsSatisfyCard()->RecordCount(), 1);
 }
 
-TEST_F(StaffSettingsTest, SatisfactionRulesOnePerItemAndFeedbackText) {
+void StaffSettingsTest::SatisfactionRulesOnePerItemAndFeedbackText() {
   TShopWorkerQueueParameter p;
   p.IsEvaluationCombineDeduct = true;
   ReplaceShopParameter(std::move(p));
@@ -345,8 +354,10 @@ TEST_F(StaffSettingsTest, SatisfactionRulesOnePerItemAndFeedbackText) {
   EXPECT_TRUE(TSatisfyCardRuleClient().CheckByGoodID(u"G1"_s, money));
   EXPECT_EQ(money, Currency::parse(u"2"_s));
 }
+TEST_F(StaffSettingsTest, SatisfactionRulesOnePerItemAndFeedbackText) { SatisfactionRulesOnePerItemAndFeedbackText(); }
+TEST_F(StaffSettingsOnPostgres, SatisfactionRulesOnePerItemAndFeedbackText) { SatisfactionRulesOnePerItemAndFeedbackText(); }
 
-TEST_F(StaffSettingsTest, RoomCodesPerShop) {
+void StaffSettingsTest::RoomCodesPerShop() {
   Sql("INSERT INTO T_WORKERROOM (F_ID, F_SHOPID, F_NAME) VALUES ('001', '001', '一号'), ('002', '001', '二号'), "
       "('A1', '001', '贵宾'), ('003', '002', '分店三号')");
   UserPopedom[112] = u'0';  // right 113: the row's shop is fixed
@@ -384,6 +395,8 @@ TEST_F(StaffSettingsTest, RoomCodesPerShop) {
   form.show();
   EXPECT_TRUE(EnterMovesOnFrom(form.grid));
 }
+TEST_F(StaffSettingsTest, RoomCodesPerShop) { RoomCodesPerShop(); }
+TEST_F(StaffSettingsOnPostgres, RoomCodesPerShop) { RoomCodesPerShop(); }
 
 TEST_F(StaffSettingsTest, CommandsTestTheirRights) {
   TModuleRegistry registry;

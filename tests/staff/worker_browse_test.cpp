@@ -88,9 +88,15 @@ class WorkerBrowseTest : public StaffServerTest {
     d.First();
     return out;
   }
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void TheWindowListsFiltersAddsEditsAndRefusesADelete();
+  void PopupCommandsRecommendCopyPrintAndLeave();
 };
 
-TEST_F(WorkerBrowseTest, TheWindowListsFiltersAddsEditsAndRefusesADelete) {
+using WorkerBrowseOnPostgres = ShopServerOnPostgres<WorkerBrowseTest>;
+
+void WorkerBrowseTest::TheWindowListsFiltersAddsEditsAndRefusesADelete() {
   TWorkerBrowseForm form;
   EXPECT_EQ(form.windowTitle(), u"职员管理"_s);
   form.InitBirthdayDate();  // at once, without the background load
@@ -174,8 +180,10 @@ TEST_F(WorkerBrowseTest, TheWindowListsFiltersAddsEditsAndRefusesADelete) {
   EXPECT_TRUE(unfit.isEmpty()) << unfit.join(u'\n').toStdString();
   EXPECT_FALSE(SaveScreenshot(&form, u"worker_browse_form"_s).isEmpty());
 }
+TEST_F(WorkerBrowseTest, TheWindowListsFiltersAddsEditsAndRefusesADelete) { TheWindowListsFiltersAddsEditsAndRefusesADelete(); }
+TEST_F(WorkerBrowseOnPostgres, TheWindowListsFiltersAddsEditsAndRefusesADelete) { TheWindowListsFiltersAddsEditsAndRefusesADelete(); }
 
-TEST_F(WorkerBrowseTest, PopupCommandsRecommendCopyPrintAndLeave) {
+void WorkerBrowseTest::PopupCommandsRecommendCopyPrintAndLeave() {
   Sql("UPDATE T_WORKER SET F_TELEPHONE = '139' WHERE F_ARCHIVESID = 'A3'");
   Sql("UPDATE T_WORKER SET F_SHOPID = '002' WHERE F_ARCHIVESID = 'A1'");
   TWorkerBrowseForm form;
@@ -227,6 +235,8 @@ TEST_F(WorkerBrowseTest, PopupCommandsRecommendCopyPrintAndLeave) {
   EXPECT_FALSE(form.isVisible());
   EXPECT_FALSE(QFileInfo::exists(layout));
 }
+TEST_F(WorkerBrowseTest, PopupCommandsRecommendCopyPrintAndLeave) { PopupCommandsRecommendCopyPrintAndLeave(); }
+TEST_F(WorkerBrowseOnPostgres, PopupCommandsRecommendCopyPrintAndLeave) { PopupCommandsRecommendCopyPrintAndLeave(); }
 
 TEST_F(WorkerBrowseTest, SearchFrameAndAListFilterReachPrintAndExport) {
   FModule.cdsSearchCondition()->SetData(TSearchConditionRuleClient().GetAll(true));
