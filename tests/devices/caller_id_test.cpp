@@ -169,6 +169,9 @@ class CallLogTest : public TDevicesTest {
  protected:
   // Walked on SQLite and on PostgreSQL.
   void TwoCallsInOneTickAreLoggedOneByOneWithTheCallersMember();
+  void TheCallersPhotoWithoutAPhotoFolderSet();
+  void TheChoicesAndTheAutoStartAreKeptForTheNextOpening();
+  void WithTheCardPaymentWindowOpenTheChosenMemberIsTyped();
 };
 
 using CallLogOnPostgres = DevicesOnPostgres<CallLogTest>;
@@ -244,7 +247,7 @@ TEST_F(CallLogOnPostgres, TwoCallsInOneTickAreLoggedOneByOneWithTheCallersMember
 
 // Without a photo folder set, the caller's photo comes from the folder
 // beside the program, where the member windows keep it.
-TEST_F(CallLogTest, TheCallersPhotoWithoutAPhotoFolderSet) {
+void CallLogTest::TheCallersPhotoWithoutAPhotoFolderSet() {
   SystemParameter.LocalPhotoPath.clear();
   QDir().mkpath(WexoAppFile(QStringLiteral("Photo")));
   const QString file = WexoAppFile(QStringLiteral("Photo/M001.jpg"));
@@ -253,8 +256,10 @@ TEST_F(CallLogTest, TheCallersPhotoWithoutAPhotoFolderSet) {
   EXPECT_FALSE(TPhoneLogBrowseForm::Instance()->imgPhoto->pixmap().isNull());
   QFile::remove(file);
 }
+TEST_F(CallLogTest, TheCallersPhotoWithoutAPhotoFolderSet) { TheCallersPhotoWithoutAPhotoFolderSet(); }
+TEST_F(CallLogOnPostgres, TheCallersPhotoWithoutAPhotoFolderSet) { TheCallersPhotoWithoutAPhotoFolderSet(); }
 
-TEST_F(CallLogTest, TheChoicesAndTheAutoStartAreKeptForTheNextOpening) {
+void CallLogTest::TheChoicesAndTheAutoStartAreKeptForTheNextOpening() {
   TAppInfo().SetIsAutoStartLDT(false);
   TLDTMainForm* form = TLDTMainForm::Instance();
   form->show();
@@ -279,8 +284,10 @@ TEST_F(CallLogTest, TheChoicesAndTheAutoStartAreKeptForTheNextOpening) {
   TLDTMainForm::Free();
   QFile::remove(WexoAppFile(QStringLiteral("GridIni/LDTMainForm.Ini")));
 }
+TEST_F(CallLogTest, TheChoicesAndTheAutoStartAreKeptForTheNextOpening) { TheChoicesAndTheAutoStartAreKeptForTheNextOpening(); }
+TEST_F(CallLogOnPostgres, TheChoicesAndTheAutoStartAreKeptForTheNextOpening) { TheChoicesAndTheAutoStartAreKeptForTheNextOpening(); }
 
-TEST_F(CallLogTest, WithTheCardPaymentWindowOpenTheChosenMemberIsTyped) {
+void CallLogTest::WithTheCardPaymentWindowOpenTheChosenMemberIsTyped() {
   TDialogAnswerer answerer;
   ShopParameter.IsReadCardFrmAutoSearch = 1;
   QStringList typed;
@@ -318,5 +325,7 @@ TEST_F(CallLogTest, WithTheCardPaymentWindowOpenTheChosenMemberIsTyped) {
   EXPECT_EQ(typed.size(), 1);
   EXPECT_EQ(answerer.Texts().last(), QStringLiteral(u"未找到与该信息相符的会员(联系方式:13000000000)"));
 }
+TEST_F(CallLogTest, WithTheCardPaymentWindowOpenTheChosenMemberIsTyped) { WithTheCardPaymentWindowOpenTheChosenMemberIsTyped(); }
+TEST_F(CallLogOnPostgres, WithTheCardPaymentWindowOpenTheChosenMemberIsTyped) { WithTheCardPaymentWindowOpenTheChosenMemberIsTyped(); }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "tests/devices/devices_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
+#include "tests/support/refused_writes.h"
 #include "tests/support/screenshot.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -145,6 +146,10 @@ class RoomConsoleTest : public TDevicesTest {
   void TheRoomSettingLoadsTheStoredStateThroughTheDeviceListAndSavesWhatTheOperatorSet();
   void ARoomWithoutStateShowsTheDefaultSceneAndItsSaveAddsTheRow();
   void ScenesTakeTheLowestFreeIndexStopAtSixteenKeepTheBuiltInOnesAndAnnounceTheirSave();
+  void ARefusedSaveIsToldSendsNothingAndReloads();
+  void LiveSwitchingSendsOneCommandPerChangeAndNothingWhileLoading();
+  void AllRoomsGoToEveryDeviceAndOnlyTheSceneSwitchAsks();
+  void ARoomWithoutADeviceShowsTheConfigurationMessageInsteadOfTheWindow();
 };
 
 using RoomConsoleOnPostgres = DevicesOnPostgres<RoomConsoleTest>;
@@ -217,10 +222,9 @@ void RoomConsoleTest::ARoomWithoutStateShowsTheDefaultSceneAndItsSaveAddsTheRow(
 TEST_F(RoomConsoleTest, ARoomWithoutStateShowsTheDefaultSceneAndItsSaveAddsTheRow) { ARoomWithoutStateShowsTheDefaultSceneAndItsSaveAddsTheRow(); }
 TEST_F(RoomConsoleOnPostgres, ARoomWithoutStateShowsTheDefaultSceneAndItsSaveAddsTheRow) { ARoomWithoutStateShowsTheDefaultSceneAndItsSaveAddsTheRow(); }
 
-TEST_F(RoomConsoleTest, ARefusedSaveIsToldSendsNothingAndReloads) {
-  FFixture->Server().Database().Exec(
-      QStringLiteral("CREATE TRIGGER T_GDCSTATE_REFUSE BEFORE UPDATE ON T_GDCSTATE BEGIN SELECT RAISE(ABORT, '设备状态被锁定'); END"),
-      {});
+void RoomConsoleTest::ARefusedSaveIsToldSendsNothingAndReloads() {
+  TRefusedWrites refused(FFixture->Server().Database(), QStringLiteral("T_GDCSTATE"), QStringLiteral("UPDATE"),
+                         QStringLiteral("设备状态被锁定"));
   TDialogAnswerer answerer;
   TGDConsoleCenterForm f;
   f.LoadData(QStringLiteral("001-R101"), QString(), false, QString());
@@ -231,10 +235,11 @@ TEST_F(RoomConsoleTest, ARefusedSaveIsToldSendsNothingAndReloads) {
   EXPECT_TRUE(answerer.Last().text.contains(QStringLiteral("设备状态被锁定")));
   EXPECT_NE(f.seTemperature->value(), 30);
   EXPECT_TRUE(Commands(0).isEmpty());
-  Sql(QStringLiteral("DROP TRIGGER T_GDCSTATE_REFUSE"));
 }
+TEST_F(RoomConsoleTest, ARefusedSaveIsToldSendsNothingAndReloads) { ARefusedSaveIsToldSendsNothingAndReloads(); }
+TEST_F(RoomConsoleOnPostgres, ARefusedSaveIsToldSendsNothingAndReloads) { ARefusedSaveIsToldSendsNothingAndReloads(); }
 
-TEST_F(RoomConsoleTest, LiveSwitchingSendsOneCommandPerChangeAndNothingWhileLoading) {
+void RoomConsoleTest::LiveSwitchingSendsOneCommandPerChangeAndNothingWhileLoading() {
   TDialogAnswerer answerer;
   Sql(QStringLiteral("UPDATE T_GDCSTATE SET F_ENABLETWO = 127, F_ENABLETHREE = 254 WHERE F_ADDRESS = '101'"));
   TGDConsoleCenterForm f;
@@ -266,8 +271,10 @@ TEST_F(RoomConsoleTest, LiveSwitchingSendsOneCommandPerChangeAndNothingWhileLoad
   EXPECT_EQ(Commands(2), (QStringList{"001-R101|5|1|0,0,0|0|0", "001-R101|4|0|0,0,0|0|0"}));
   EXPECT_TRUE(answerer.Calls().empty());
 }
+TEST_F(RoomConsoleTest, LiveSwitchingSendsOneCommandPerChangeAndNothingWhileLoading) { LiveSwitchingSendsOneCommandPerChangeAndNothingWhileLoading(); }
+TEST_F(RoomConsoleOnPostgres, LiveSwitchingSendsOneCommandPerChangeAndNothingWhileLoading) { LiveSwitchingSendsOneCommandPerChangeAndNothingWhileLoading(); }
 
-TEST_F(RoomConsoleTest, AllRoomsGoToEveryDeviceAndOnlyTheSceneSwitchAsks) {
+void RoomConsoleTest::AllRoomsGoToEveryDeviceAndOnlyTheSceneSwitchAsks() {
   TDialogAnswerer answerer;
   TGDConsoleCenterForm f;
   f.LoadData(QString(), QString(), true, QString());
@@ -288,8 +295,10 @@ TEST_F(RoomConsoleTest, AllRoomsGoToEveryDeviceAndOnlyTheSceneSwitchAsks) {
   f.btnSwitchScene->click();
   EXPECT_EQ(Commands(1), (QStringList{"|5|0|0,0,0|0|0"}));
 }
+TEST_F(RoomConsoleTest, AllRoomsGoToEveryDeviceAndOnlyTheSceneSwitchAsks) { AllRoomsGoToEveryDeviceAndOnlyTheSceneSwitchAsks(); }
+TEST_F(RoomConsoleOnPostgres, AllRoomsGoToEveryDeviceAndOnlyTheSceneSwitchAsks) { AllRoomsGoToEveryDeviceAndOnlyTheSceneSwitchAsks(); }
 
-TEST_F(RoomConsoleTest, ARoomWithoutADeviceShowsTheConfigurationMessageInsteadOfTheWindow) {
+void RoomConsoleTest::ARoomWithoutADeviceShowsTheConfigurationMessageInsteadOfTheWindow() {
   TDialogAnswerer answerer;
   answerer.Answer(ID::OK);
   ShowGDConsoleCenterModal(QStringLiteral("001-R201"), false);
@@ -306,6 +315,8 @@ TEST_F(RoomConsoleTest, ARoomWithoutADeviceShowsTheConfigurationMessageInsteadOf
   EXPECT_EQ(SharedGDConsoleCenterForm()->Address, QStringLiteral("103"));
   EXPECT_EQ(answerer.Texts().size(), 2);
 }
+TEST_F(RoomConsoleTest, ARoomWithoutADeviceShowsTheConfigurationMessageInsteadOfTheWindow) { ARoomWithoutADeviceShowsTheConfigurationMessageInsteadOfTheWindow(); }
+TEST_F(RoomConsoleOnPostgres, ARoomWithoutADeviceShowsTheConfigurationMessageInsteadOfTheWindow) { ARoomWithoutADeviceShowsTheConfigurationMessageInsteadOfTheWindow(); }
 
 void RoomConsoleTest::ScenesTakeTheLowestFreeIndexStopAtSixteenKeepTheBuiltInOnesAndAnnounceTheirSave() {
   TDialogAnswerer answerer;

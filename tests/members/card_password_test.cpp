@@ -74,6 +74,7 @@ class CardPassWordImport : public MembersTest {
  protected:
   // Walked on SQLite and on PostgreSQL.
   void RowsAreCheckedAndBoundAndTheRefusedStayForASecondTry();
+  void WithoutTheSaltSettingNothingIsSent();
 };
 
 using CardPassWordImportOnPostgres = MemberServerOnPostgres<CardPassWordImport>;
@@ -155,7 +156,7 @@ void CardPassWordImport::RowsAreCheckedAndBoundAndTheRefusedStayForASecondTry() 
 TEST_F(CardPassWordImport, RowsAreCheckedAndBoundAndTheRefusedStayForASecondTry) { RowsAreCheckedAndBoundAndTheRefusedStayForASecondTry(); }
 TEST_F(CardPassWordImportOnPostgres, RowsAreCheckedAndBoundAndTheRefusedStayForASecondTry) { RowsAreCheckedAndBoundAndTheRefusedStayForASecondTry(); }
 
-TEST_F(CardPassWordImport, WithoutTheSaltSettingNothingIsSent) {
+void CardPassWordImport::WithoutTheSaltSettingNothingIsSent() {
   SetSalt(QString());
   std::vector<CardPassWords::TKeyRow> rows{{Q("K100"), Q("1"), Q("001"), Q("T1"), QString()}};
   TAddCardPassWordByReadxlsForm form;
@@ -168,6 +169,8 @@ TEST_F(CardPassWordImport, WithoutTheSaltSettingNothingIsSent) {
   EXPECT_EQ(form.Rows.size(), 1u);
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CARDPASSWORD")), Q("0"));
 }
+TEST_F(CardPassWordImport, WithoutTheSaltSettingNothingIsSent) { WithoutTheSaltSettingNothingIsSent(); }
+TEST_F(CardPassWordImportOnPostgres, WithoutTheSaltSettingNothingIsSent) { WithoutTheSaltSettingNothingIsSent(); }
 
 }  // namespace
 

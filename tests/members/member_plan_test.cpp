@@ -108,6 +108,12 @@ class MemberPlanTest : public MembersTest {
   void NoticesGoToTheRightNumbersAndANewMemberGetsOnlyTheWelcome();
   void PlanPageTheWindowAndItsPrint();
   void TypedCardNumberStartsANewMemberOrLoadsTheOneThatHasIt();
+  void DuplicateHintsAndMobileNumbers();
+  void BrowserFiltersCopyViewCardAndSearchFrames();
+  void HandTagMemberModeReadsTheConsumptionCardTwins();
+  void CloudModeLoadsAndSavesThroughTheCloudService();
+  void EditorBoxesFollowTheOperatorsRights();
+  void CardTypeListsAndDatesOfTheEditor();
 };
 
 using MemberPlanOnPostgres = MemberServerOnPostgres<MemberPlanTest>;
@@ -236,7 +242,7 @@ void MemberPlanTest::NoticesGoToTheRightNumbersAndANewMemberGetsOnlyTheWelcome()
 TEST_F(MemberPlanTest, NoticesGoToTheRightNumbersAndANewMemberGetsOnlyTheWelcome) { NoticesGoToTheRightNumbersAndANewMemberGetsOnlyTheWelcome(); }
 TEST_F(MemberPlanOnPostgres, NoticesGoToTheRightNumbersAndANewMemberGetsOnlyTheWelcome) { NoticesGoToTheRightNumbersAndANewMemberGetsOnlyTheWelcome(); }
 
-TEST_F(MemberPlanTest, DuplicateHintsAndMobileNumbers) {
+void MemberPlanTest::DuplicateHintsAndMobileNumbers() {
   AddMember(Q("MT001"), Q("张三"));
   AddMember(Q("MT002"), Q("李四"));
   TClientEditor editor;
@@ -257,6 +263,8 @@ TEST_F(MemberPlanTest, DuplicateHintsAndMobileNumbers) {
   EXPECT_FALSE(TClientEditor::IsValidMobile(Q("15000000000")));
   QFile::remove(head.fileName());
 }
+TEST_F(MemberPlanTest, DuplicateHintsAndMobileNumbers) { DuplicateHintsAndMobileNumbers(); }
+TEST_F(MemberPlanOnPostgres, DuplicateHintsAndMobileNumbers) { DuplicateHintsAndMobileNumbers(); }
 
 void MemberPlanTest::PlanPageTheWindowAndItsPrint() {
   AddMember(Q("MT001"), Q("张三"));
@@ -330,7 +338,7 @@ void MemberPlanTest::PlanPageTheWindowAndItsPrint() {
 TEST_F(MemberPlanTest, PlanPageTheWindowAndItsPrint) { PlanPageTheWindowAndItsPrint(); }
 TEST_F(MemberPlanOnPostgres, PlanPageTheWindowAndItsPrint) { PlanPageTheWindowAndItsPrint(); }
 
-TEST_F(MemberPlanTest, BrowserFiltersCopyViewCardAndSearchFrames) {
+void MemberPlanTest::BrowserFiltersCopyViewCardAndSearchFrames() {
   for (int i = 1; i <= 4; ++i)
     AddMember(Q("MT%1").arg(i, 3, 10, QChar(u'0')), Q("会员%1").arg(i), i == 2 ? Q("停用") : Q("正常"));
   Sql(Q("UPDATE T_CLIENT SET F_REBATE = CASE WHEN F_ID = 'MT001' THEN 0 ELSE 90 END, "
@@ -392,8 +400,10 @@ TEST_F(MemberPlanTest, BrowserFiltersCopyViewCardAndSearchFrames) {
   TClientVisitBrowseForm visits;
   EXPECT_GE(visits.SearchFrame1->dblcSearchCondition->findText(Q("联系内容")), 0);
 }
+TEST_F(MemberPlanTest, BrowserFiltersCopyViewCardAndSearchFrames) { BrowserFiltersCopyViewCardAndSearchFrames(); }
+TEST_F(MemberPlanOnPostgres, BrowserFiltersCopyViewCardAndSearchFrames) { BrowserFiltersCopyViewCardAndSearchFrames(); }
 
-TEST_F(MemberPlanTest, HandTagMemberModeReadsTheConsumptionCardTwins) {
+void MemberPlanTest::HandTagMemberModeReadsTheConsumptionCardTwins() {
   AddMember(Q("MT001"), Q("张三"));
   AddMember(Q("MT002"), Q("李四"), Q("停用"));
   Sql(Q("INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_TYPE, F_STATE, F_CURRENTUSEDMONEY) "
@@ -423,6 +433,8 @@ TEST_F(MemberPlanTest, HandTagMemberModeReadsTheConsumptionCardTwins) {
   EXPECT_NE(form.View().FindField(Q("F_ISSLAVECARD")), nullptr);
   Sql(Q("DELETE FROM T_ExpenseCard WHERE F_ID = 'MTE1'; DELETE FROM T_MASTERSLAVERELATION WHERE F_ID = 'MTR1';"));
 }
+TEST_F(MemberPlanTest, HandTagMemberModeReadsTheConsumptionCardTwins) { HandTagMemberModeReadsTheConsumptionCardTwins(); }
+TEST_F(MemberPlanOnPostgres, HandTagMemberModeReadsTheConsumptionCardTwins) { HandTagMemberModeReadsTheConsumptionCardTwins(); }
 
 }  // namespace
 
@@ -458,7 +470,7 @@ TEST_F(MemberPlanOnPostgres, TypedCardNumberStartsANewMemberOrLoadsTheOneThatHas
 
 // The cloud path: the member read from the cloud service and saved there
 // in one call with its state log row.
-TEST_F(MemberPlanTest, CloudModeLoadsAndSavesThroughTheCloudService) {
+void MemberPlanTest::CloudModeLoadsAndSavesThroughTheCloudService() {
   TCloudPeer cloud;
   ShopParameter.EnableOnlineMemberService = true;
   ShopParameter.OnlineMemberServiceURI = cloud.MemberUri();
@@ -517,6 +529,8 @@ TEST_F(MemberPlanTest, CloudModeLoadsAndSavesThroughTheCloudService) {
   EXPECT_TRUE(asked);
   ResetQuornaToken();
 }
+TEST_F(MemberPlanTest, CloudModeLoadsAndSavesThroughTheCloudService) { CloudModeLoadsAndSavesThroughTheCloudService(); }
+TEST_F(MemberPlanOnPostgres, CloudModeLoadsAndSavesThroughTheCloudService) { CloudModeLoadsAndSavesThroughTheCloudService(); }
 
 }  // namespace
 
@@ -527,7 +541,7 @@ namespace {
 // The boxes an operator may change only with their rights: the shop (with
 // a current shop), the actual discount, the credit limit, and for a stored
 // member the birthday, the card type and the contact numbers.
-TEST_F(MemberPlanTest, EditorBoxesFollowTheOperatorsRights) {
+void MemberPlanTest::EditorBoxesFollowTheOperatorsRights() {
   AddMember(Q("MT001"), Q("张三"));
   struct TShopBack {
     QString shop = CurrentShopID;
@@ -584,8 +598,10 @@ TEST_F(MemberPlanTest, EditorBoxesFollowTheOperatorsRights) {
   TClientEdiTForm form;
   EXPECT_FALSE(form.dbeShopID->isEnabled());
 }
+TEST_F(MemberPlanTest, EditorBoxesFollowTheOperatorsRights) { EditorBoxesFollowTheOperatorsRights(); }
+TEST_F(MemberPlanOnPostgres, EditorBoxesFollowTheOperatorsRights) { EditorBoxesFollowTheOperatorsRights(); }
 
-TEST_F(MemberPlanTest, CardTypeListsAndDatesOfTheEditor) {
+void MemberPlanTest::CardTypeListsAndDatesOfTheEditor() {
   AddMember(Q("MT001"), Q("张三"));
   Sql(Q("INSERT INTO T_CARDTYPE (F_ID, F_NAME, F_SERVEREBATE, F_GOODSREBATE, F_ISTIME) VALUES ('MTK', '金卡', 85, 90, 0);"
         "UPDATE T_CLIENT SET F_WORKERID = 'NOBODY' WHERE F_ID = 'MT001';"));
@@ -613,5 +629,7 @@ TEST_F(MemberPlanTest, CardTypeListsAndDatesOfTheEditor) {
   EXPECT_EQ(One(Q("SELECT F_WORKERID FROM T_CLIENT WHERE F_ID = 'MT001'")), Q("NOBODY"));
   Sql(Q("DELETE FROM T_CARDTYPE WHERE F_ID = 'MTK'"));
 }
+TEST_F(MemberPlanTest, CardTypeListsAndDatesOfTheEditor) { CardTypeListsAndDatesOfTheEditor(); }
+TEST_F(MemberPlanOnPostgres, CardTypeListsAndDatesOfTheEditor) { CardTypeListsAndDatesOfTheEditor(); }
 
 }  // namespace

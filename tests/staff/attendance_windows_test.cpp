@@ -77,6 +77,10 @@ class AttendanceWindowTest : public StaffServerTest {
   void AManualRowTakesTheShiftOfItsOwnDate();
   void ManualRowsKeepWholeSecondsAndTheListCountsEveryLoad();
   void ReportSearchesItsRowsAndReddensOtherStates();
+  void AWorkerNumberTypedFastClocksWithRight68();
+  void ShiftRulesShowTitleAndShiftByName();
+  void DefersCountTheirMinutesAndFindTheirTwin();
+  void TimePeriodsAndTimeWindowsTakeTheirIdsAndDefaults();
 };
 
 using AttendanceWindowOnPostgres = ShopServerOnPostgres<AttendanceWindowTest>;
@@ -133,7 +137,7 @@ TEST_F(AttendanceWindowOnPostgres, OneClockInWindowTakesACardAndRefusesATypedNum
 
 // An operator with right 68 types a worker number as fast as a reader
 // would: it clocks that worker; without the right only cards do.
-TEST_F(AttendanceWindowTest, AWorkerNumberTypedFastClocksWithRight68) {
+void AttendanceWindowTest::AWorkerNumberTypedFastClocksWithRight68() {
   SetNow(TDateTime::EncodeDateTime(2024, 6, 10, 8, 55, 0));
   TAttendanceForm* form = TAttendanceForm::ShowSingle();
   ASSERT_TRUE(form);
@@ -157,6 +161,8 @@ TEST_F(AttendanceWindowTest, AWorkerNumberTypedFastClocksWithRight68) {
   form->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+TEST_F(AttendanceWindowTest, AWorkerNumberTypedFastClocksWithRight68) { AWorkerNumberTypedFastClocksWithRight68(); }
+TEST_F(AttendanceWindowOnPostgres, AWorkerNumberTypedFastClocksWithRight68) { AWorkerNumberTypedFastClocksWithRight68(); }
 
 void AttendanceWindowTest::ShiftWindowRefusesTwiceANameAndSaves() {
   Sql("INSERT INTO T_SCHEDULETIME (F_AUTOID, F_NAME) VALUES (7, '白班时段')");
@@ -239,7 +245,7 @@ TEST_F(AttendanceWindowOnPostgres, ShiftWindowRefusesTwiceANameAndSaves) { Shift
 // A manual row of another day takes that day's shift from the roster (it
 // took today's); with the box ticked an off row suspends the technician.
 // The shift rules show their title and shift by name.
-TEST_F(AttendanceWindowTest, ShiftRulesShowTitleAndShiftByName) {
+void AttendanceWindowTest::ShiftRulesShowTitleAndShiftByName() {
   TBaseDSSM base;
   BaseDSSM = &base;
   ReloadSharedHeadShips();
@@ -274,6 +280,8 @@ TEST_F(AttendanceWindowTest, ShiftRulesShowTitleAndShiftByName) {
   }
   BaseDSSM = nullptr;
 }
+TEST_F(AttendanceWindowTest, ShiftRulesShowTitleAndShiftByName) { ShiftRulesShowTitleAndShiftByName(); }
+TEST_F(AttendanceWindowOnPostgres, ShiftRulesShowTitleAndShiftByName) { ShiftRulesShowTitleAndShiftByName(); }
 
 void AttendanceWindowTest::AManualRowTakesTheShiftOfItsOwnDate() {
   SetNow(TDateTime::EncodeDateTime(2024, 6, 10, 10, 0, 0));
@@ -453,7 +461,7 @@ TEST_F(AttendanceWindowTest, EnterMovesOnFromTheSetUpGrids) {
 
 // A defer's minutes follow its two times in either order; a second defer
 // of the worker and day, entered as new, asks and then edits the first.
-TEST_F(AttendanceWindowTest, DefersCountTheirMinutesAndFindTheirTwin) {
+void AttendanceWindowTest::DefersCountTheirMinutesAndFindTheirTwin() {
   SetNow(TDateTime::EncodeDateTime(2024, 6, 10, 10, 0, 0));
   Sql("DELETE FROM T_ATTENDANCEDEFER");
   TAttenDanceDeferEdiTForm form;
@@ -495,11 +503,13 @@ TEST_F(AttendanceWindowTest, DefersCountTheirMinutesAndFindTheirTwin) {
   EXPECT_EQ(list.Rows().RecordCount(), 0);
   EXPECT_EQ(Value("SELECT COUNT(*) FROM T_ATTENDANCEDEFER"), u"0"_s);
 }
+TEST_F(AttendanceWindowTest, DefersCountTheirMinutesAndFindTheirTwin) { DefersCountTheirMinutesAndFindTheirTwin(); }
+TEST_F(AttendanceWindowOnPostgres, DefersCountTheirMinutesAndFindTheirTwin) { DefersCountTheirMinutesAndFindTheirTwin(); }
 
 // A time period takes its id from the server when it is added (a cancelled
 // one's id is not used again) and covers the whole day; a time window gets
 // its default spans and a server number at the save.
-TEST_F(AttendanceWindowTest, TimePeriodsAndTimeWindowsTakeTheirIdsAndDefaults) {
+void AttendanceWindowTest::TimePeriodsAndTimeWindowsTakeTheirIdsAndDefaults() {
   const int periods = Value("SELECT COUNT(*) FROM T_TIMEQUANTUM").toInt();
   TTimeQuantumForm quantum;
   quantum.HintMilliseconds = 0;
@@ -532,3 +542,5 @@ TEST_F(AttendanceWindowTest, TimePeriodsAndTimeWindowsTakeTheirIdsAndDefaults) {
   EXPECT_GT(Value("SELECT F_AUTOID FROM T_SCHEDULETIME WHERE F_NAME = '白班时段'").toInt(), 0);
   EXPECT_EQ(windows.lblCount->text(), u"合计:1"_s);
 }
+TEST_F(AttendanceWindowTest, TimePeriodsAndTimeWindowsTakeTheirIdsAndDefaults) { TimePeriodsAndTimeWindowsTakeTheirIdsAndDefaults(); }
+TEST_F(AttendanceWindowOnPostgres, TimePeriodsAndTimeWindowsTakeTheirIdsAndDefaults) { TimePeriodsAndTimeWindowsTakeTheirIdsAndDefaults(); }

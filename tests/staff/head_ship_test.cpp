@@ -58,6 +58,7 @@ class HeadShipTest : public StaffServerTest {
   void TitlesAddOrderFlagsNamesAndTheSharedList();
   void ANewTitleNeedsAFreeNumberAndAName();
   void TraitsAndSurcharges();
+  void TheGridTakesOnlyTheOrder();
 };
 
 using HeadShipOnPostgres = ShopServerOnPostgres<HeadShipTest>;
@@ -184,7 +185,7 @@ TEST_F(HeadShipTest, ANewTitleNeedsAFreeNumberAndAName) { ANewTitleNeedsAFreeNum
 TEST_F(HeadShipOnPostgres, ANewTitleNeedsAFreeNumberAndAName) { ANewTitleNeedsAFreeNumberAndAName(); }
 
 // Only the order is typed in the grid; it goes out with the window's save.
-TEST_F(HeadShipTest, TheGridTakesOnlyTheOrder) {
+void HeadShipTest::TheGridTakesOnlyTheOrder() {
   Sql("UPDATE T_HEADSHIP SET F_TYPE = 0 WHERE F_ID = 'H1'");
   THeadShipBrowseForm form;
   TClientDataSet& titles = *form.Editor().DataSet();
@@ -226,6 +227,8 @@ TEST_F(HeadShipTest, TheGridTakesOnlyTheOrder) {
   emit form.edtName->textEdited(u"领班"_s);
   EXPECT_EQ(titles.FieldByName(u"F_NAME"_s)->AsString(), u"领班"_s);
 }
+TEST_F(HeadShipTest, TheGridTakesOnlyTheOrder) { TheGridTakesOnlyTheOrder(); }
+TEST_F(HeadShipOnPostgres, TheGridTakesOnlyTheOrder) { TheGridTakesOnlyTheOrder(); }
 
 void HeadShipTest::TraitsAndSurcharges() {
   Sql("INSERT INTO T_HEADSHIPTRAIT (F_ID, F_NAME, F_VALUE) VALUES (1, '可做足疗', 1), (2, '可做推拿', 2)");
@@ -302,9 +305,14 @@ class MinisterHeadShipTest : public HeadShipTest {
     for (int i = 0; i < l->count(); ++i) out << l->item(i)->text();
     return out;
   }
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void ListMappingPerShopAndTheDialog();
 };
 
-TEST_F(MinisterHeadShipTest, ListMappingPerShopAndTheDialog) {
+using MinisterHeadShipOnPostgres = ShopServerOnPostgres<MinisterHeadShipTest>;
+
+void MinisterHeadShipTest::ListMappingPerShopAndTheDialog() {
   TMinisterHeadShipBrowseForm list;
   EXPECT_EQ(list.windowTitle(), u"推荐职务管理"_s);
   ASSERT_EQ(list.Titles().RecordCount(), 1);
@@ -408,3 +416,5 @@ TEST_F(MinisterHeadShipTest, ListMappingPerShopAndTheDialog) {
   EXPECT_EQ(Value("SELECT COUNT(*) FROM T_MINISTERHEADSHIP WHERE F_MINISTERHEADSHIPID = 'M2'"), u"0"_s);
   EXPECT_EQ(list.Titles().RecordCount(), 1);
 }
+TEST_F(MinisterHeadShipTest, ListMappingPerShopAndTheDialog) { ListMappingPerShopAndTheDialog(); }
+TEST_F(MinisterHeadShipOnPostgres, ListMappingPerShopAndTheDialog) { ListMappingPerShopAndTheDialog(); }

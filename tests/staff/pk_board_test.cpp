@@ -113,6 +113,7 @@ class PkBoardTest : public ::testing::Test {
   void ThePodiumAndTheBarsFollowTheServersOrder();
   void RecalculatedTwiceTheDailyScoresDoNotDouble();
   void TheWindowTotalsAreTheEventsSumsByTeam();
+  void TwoBoardsKeepTheirOwnCharts();
 };
 TProxyFixture* PkBoardTest::FFixture = nullptr;
 
@@ -223,7 +224,7 @@ void PkBoardTest::RecalculatedTwiceTheDailyScoresDoNotDouble() {
 TEST_F(PkBoardTest, RecalculatedTwiceTheDailyScoresDoNotDouble) { RecalculatedTwiceTheDailyScoresDoNotDouble(); }
 TEST_F(PkBoardOnPostgres, RecalculatedTwiceTheDailyScoresDoNotDouble) { RecalculatedTwiceTheDailyScoresDoNotDouble(); }
 
-TEST_F(PkBoardTest, TwoBoardsKeepTheirOwnCharts) {
+void PkBoardTest::TwoBoardsKeepTheirOwnCharts() {
   FourTeamsScored();
   auto* one = new TPKForMonitorForm();
   TPKForMonitorForm two;
@@ -241,6 +242,8 @@ TEST_F(PkBoardTest, TwoBoardsKeepTheirOwnCharts) {
   EXPECT_EQ(BarSets(two), (QStringList{u"蛟龙队"_s, u"雄狮队"_s}));
   NoExtraTeams();
 }
+TEST_F(PkBoardTest, TwoBoardsKeepTheirOwnCharts) { TwoBoardsKeepTheirOwnCharts(); }
+TEST_F(PkBoardOnPostgres, TwoBoardsKeepTheirOwnCharts) { TwoBoardsKeepTheirOwnCharts(); }
 
 TEST_F(PkBoardTest, TheLayoutIsDesignedKeptAndReadByCaption) {
   const QString caption = u"PK扩展屏 (二)"_s;

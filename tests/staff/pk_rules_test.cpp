@@ -239,9 +239,9 @@ TEST_F(PkRulesOnPostgres, RechargeRulesOncePerCardType) { RechargeRulesOncePerCa
 
 // The demo week scored on the server: events of services and recharges with
 // their teams, and "重新计算" stored twice without doubling.
-TEST(PkScoresTest, TheDemoWeekScoredAndRecalculatedTwice) {
+static void TheDemoWeekScoredAndRecalculatedTwice(TSqlDialect::Kind aKind) {
   const TDateTime now = TDateTime::EncodeDateTime(2024, 6, 24, 12, 0, 0);
-  TProxyFixture fixture({}, 4);
+  TProxyFixture fixture({}, 4, {}, aKind);
   TCdsDSSM module;
   ASSERT_TRUE(OpenDemoShop(fixture, module, [now] { return now; }));
   const auto [from, to] = PkDefaultPeriod(now.toQDateTime(), QTime(10, 0), QTime(2, 0));
@@ -312,4 +312,8 @@ TEST(PkScoresTest, TheDemoWeekScoredAndRecalculatedTwice) {
   CdsDSSM = nullptr;
   SetServerNow(nullptr);
   SetRoutineClock(nullptr);
+}
+TEST(PkScoresTest, TheDemoWeekScoredAndRecalculatedTwice) { TheDemoWeekScoredAndRecalculatedTwice(TSqlDialect::Kind::SQLite); }
+TEST(PkScoresOnPostgres, TheDemoWeekScoredAndRecalculatedTwice) {
+  TheDemoWeekScoredAndRecalculatedTwice(TSqlDialect::Kind::PostgreSQL);
 }

@@ -61,6 +61,9 @@ class RosterWindowsTest : public StaffServerTest {
   void TheRosterWindowRostersByHandSavesAndExports();
   void TheTemplateEditorEditsItemsSavesAndPreviews();
   void ReplanningPreviewsPicksAndSaves();
+  void TheTitleFilterIsADropDownOfChecks();
+  void TheTemplateListReadsWholeAndKeepsItsLayout();
+  void TheModuleRostersAtStartUpAndOpensItsWindows();
 };
 
 using RosterWindowsOnPostgres = ShopServerOnPostgres<RosterWindowsTest>;
@@ -132,7 +135,7 @@ TEST_F(RosterWindowsOnPostgres, TheRosterWindowRostersByHandSavesAndExports) { T
 
 // 职务 is a drop-down of the attendance titles: the checked names show
 // joined by "/", and the rows follow the checks.
-TEST_F(RosterWindowsTest, TheTitleFilterIsADropDownOfChecks) {
+void RosterWindowsTest::TheTitleFilterIsADropDownOfChecks() {
   Sql("INSERT INTO T_HEADSHIP (F_ID, F_NAME, F_TYPE, F_ISQUEUE, F_ORDERINDEX, F_ATTENDANCE) VALUES ('H3', '领班', 0, 0, 3, 1)");
   Sql("UPDATE T_WORKER SET F_HEADSHIPID = 'H3' WHERE F_ARCHIVESID = 'A3'");
   SyncWorkers();
@@ -164,6 +167,8 @@ TEST_F(RosterWindowsTest, TheTitleFilterIsADropDownOfChecks) {
   EXPECT_EQ(menus.size(), 1) << menus.join(u',').toStdString();
   form.pmDispose->hide();
 }
+TEST_F(RosterWindowsTest, TheTitleFilterIsADropDownOfChecks) { TheTitleFilterIsADropDownOfChecks(); }
+TEST_F(RosterWindowsOnPostgres, TheTitleFilterIsADropDownOfChecks) { TheTitleFilterIsADropDownOfChecks(); }
 
 void RosterWindowsTest::TheTemplateEditorEditsItemsSavesAndPreviews() {
   FModule.cdsShop()->SetData(TPacketService(FFixture->Server().Database())
@@ -228,7 +233,7 @@ TEST_F(RosterWindowsOnPostgres, TheTemplateEditorEditsItemsSavesAndPreviews) { T
 
 // The template list shows its shops, kinds and items whole (they were cut
 // off), and keeps the operator's column widths for the next time.
-TEST_F(RosterWindowsTest, TheTemplateListReadsWholeAndKeepsItsLayout) {
+void RosterWindowsTest::TheTemplateListReadsWholeAndKeepsItsLayout() {
   FModule.cdsShop()->SetData(TPacketService(FFixture->Server().Database())
                                  .Query(u"SELECT '001' AS F_ID, '岚舟足道总店' AS F_NAME"_s));
   QFile::remove(WexoAppPath() + u"GridIni/DisposeOptionEdit.Ini"_s);
@@ -246,10 +251,12 @@ TEST_F(RosterWindowsTest, TheTemplateListReadsWholeAndKeepsItsLayout) {
   TDisposeOptionEdiTForm again;
   EXPECT_EQ(again.grdTemplates->columnWidth(2), 173);
 }
+TEST_F(RosterWindowsTest, TheTemplateListReadsWholeAndKeepsItsLayout) { TheTemplateListReadsWholeAndKeepsItsLayout(); }
+TEST_F(RosterWindowsOnPostgres, TheTemplateListReadsWholeAndKeepsItsLayout) { TheTemplateListReadsWholeAndKeepsItsLayout(); }
 
 // The main window's start-up job rosters the month, and the next one in its
 // last ten days; the commands test right 31.
-TEST_F(RosterWindowsTest, TheModuleRostersAtStartUpAndOpensItsWindows) {
+void RosterWindowsTest::TheModuleRostersAtStartUpAndOpensItsWindows() {
   TModuleRegistry registry;
   RegisterStaffModule(registry);
   EXPECT_TRUE(registry.HasCommand(u"mmiDispose"_s));
@@ -269,6 +276,8 @@ TEST_F(RosterWindowsTest, TheModuleRostersAtStartUpAndOpensItsWindows) {
   EXPECT_FALSE(registry.RunCommand({u"mmiDispose"_s}, nullptr, refusal));
   EXPECT_FALSE(refusal.isEmpty());
 }
+TEST_F(RosterWindowsTest, TheModuleRostersAtStartUpAndOpensItsWindows) { TheModuleRostersAtStartUpAndOpensItsWindows(); }
+TEST_F(RosterWindowsOnPostgres, TheModuleRostersAtStartUpAndOpensItsWindows) { TheModuleRostersAtStartUpAndOpensItsWindows(); }
 
 // 职员模板设置 with the picker: a preview saves nothing; the picked worker
 // gets the same plan; 取 消 in the picker leaves the list as it was.

@@ -69,6 +69,9 @@ class StaffEventTest : public StaffServerTest {
   void ATransferRenumbersAndMovesTheWorker();
   void ACardChangeGivesTheWorkerTheNewCardInOneSave();
   void RewardsAndPenaltiesThroughTheListAndTheDialog();
+  void TalkTemplatesPlanTalksForAWorker();
+  void EventDialogsRefuseAWorkerWhoHasLeft();
+  void TalksShowTheirStateInWordsAndTheirDatesAsDays();
 };
 
 using StaffEventOnPostgres = ShopServerOnPostgres<StaffEventTest>;
@@ -345,7 +348,7 @@ void StaffEventTest::ATransferRenumbersAndMovesTheWorker() {
 TEST_F(StaffEventTest, ATransferRenumbersAndMovesTheWorker) { ATransferRenumbersAndMovesTheWorker(); }
 TEST_F(StaffEventOnPostgres, ATransferRenumbersAndMovesTheWorker) { ATransferRenumbersAndMovesTheWorker(); }
 
-TEST_F(StaffEventTest, TalkTemplatesPlanTalksForAWorker) {
+void StaffEventTest::TalkTemplatesPlanTalksForAWorker() {
   TBaseDSSM base;
   BaseDSSM = &base;
   Sql("DELETE FROM T_TALK");
@@ -423,6 +426,8 @@ TEST_F(StaffEventTest, TalkTemplatesPlanTalksForAWorker) {
   EXPECT_EQ(list.Rows().FieldByName(u"F_INTERVIEWEENAME"_s)->AsString(), u"员工8"_s);
   BaseDSSM = nullptr;
 }
+TEST_F(StaffEventTest, TalkTemplatesPlanTalksForAWorker) { TalkTemplatesPlanTalksForAWorker(); }
+TEST_F(StaffEventOnPostgres, TalkTemplatesPlanTalksForAWorker) { TalkTemplatesPlanTalksForAWorker(); }
 
 void StaffEventTest::ACardChangeGivesTheWorkerTheNewCardInOneSave() {
   Sql("DELETE FROM T_WORKERCARDCHANGE");
@@ -595,7 +600,7 @@ TEST_F(StaffEventOnPostgres, RewardsAndPenaltiesThroughTheListAndTheDialog) { Re
 // A worker who has left is refused by every event dialog: not offered by
 // the choosers, refused with the transfer's words in the number boxes (the
 // box emptied, nothing written); a record of his own still shows him.
-TEST_F(StaffEventTest, EventDialogsRefuseAWorkerWhoHasLeft) {
+void StaffEventTest::EventDialogsRefuseAWorkerWhoHasLeft() {
   TBaseDSSM base;
   BaseDSSM = &base;
   Worker("A3", "13", "H1", "", "离职");
@@ -685,10 +690,12 @@ TEST_F(StaffEventTest, EventDialogsRefuseAWorkerWhoHasLeft) {
   Sql("DELETE FROM T_TALK");
   BaseDSSM = nullptr;
 }
+TEST_F(StaffEventTest, EventDialogsRefuseAWorkerWhoHasLeft) { EventDialogsRefuseAWorkerWhoHasLeft(); }
+TEST_F(StaffEventOnPostgres, EventDialogsRefuseAWorkerWhoHasLeft) { EventDialogsRefuseAWorkerWhoHasLeft(); }
 
 // Talks show 是否完成 as 完成 or 未完成, and their entry and talk dates as days,
 // in the list and in the dialog's grid and boxes; a day typed is kept.
-TEST_F(StaffEventTest, TalksShowTheirStateInWordsAndTheirDatesAsDays) {
+void StaffEventTest::TalksShowTheirStateInWordsAndTheirDatesAsDays() {
   TBaseDSSM base;
   BaseDSSM = &base;
   Sql("DELETE FROM T_TALK");
@@ -719,6 +726,8 @@ TEST_F(StaffEventTest, TalksShowTheirStateInWordsAndTheirDatesAsDays) {
   planned->setText(u"2024-06-20"_s);
   emit planned->textEdited(planned->text());
   dialog.Save();
-  EXPECT_EQ(Value("SELECT date(F_TALKDATE) FROM T_TALK WHERE F_AUTOID = 1"), u"2024-06-20"_s);
+  EXPECT_EQ(ReadMoment("SELECT F_TALKDATE FROM T_TALK WHERE F_AUTOID = 1", "yyyy-mm-dd"), u"2024-06-20"_s);
   BaseDSSM = nullptr;
 }
+TEST_F(StaffEventTest, TalksShowTheirStateInWordsAndTheirDatesAsDays) { TalksShowTheirStateInWordsAndTheirDatesAsDays(); }
+TEST_F(StaffEventOnPostgres, TalksShowTheirStateInWordsAndTheirDatesAsDays) { TalksShowTheirStateInWordsAndTheirDatesAsDays(); }

@@ -116,6 +116,7 @@ class StaffSettingsTest : public StaffServerTest {
   void MixedRuleSavedListedAndUsedByTheNextStatisticsWithoutARestart();
   void SatisfactionRulesOnePerItemAndFeedbackText();
   void RoomCodesPerShop();
+  void SatisfactionRulesWithoutFeedbackAndTheScansCheck();
 };
 
 using StaffSettingsOnPostgres = ShopServerOnPostgres<StaffSettingsTest>;
@@ -230,7 +231,7 @@ void StaffSettingsTest::MixedRuleSavedListedAndUsedByTheNextStatisticsWithoutARe
 TEST_F(StaffSettingsTest, MixedRuleSavedListedAndUsedByTheNextStatisticsWithoutARestart) { MixedRuleSavedListedAndUsedByTheNextStatisticsWithoutARestart(); }
 TEST_F(StaffSettingsOnPostgres, MixedRuleSavedListedAndUsedByTheNextStatisticsWithoutARestart) { MixedRuleSavedListedAndUsedByTheNextStatisticsWithoutARestart(); }
 
-TEST_F(StaffSettingsTest, SatisfactionRulesWithoutFeedbackAndTheScansCheck) {
+void StaffSettingsTest::SatisfactionRulesWithoutFeedbackAndTheScansCheck() {
   TSatisfyCardBrowseForm browse;
   EXPECT_EQ(browse.windowTitle(), u"满意卡浏览"_s);
   TSatisfyCardEdiTForm edit(&browse);
@@ -289,7 +290,8 @@ TEST_F(StaffSettingsTest, SatisfactionRulesWithoutFeedbackAndTheScansCheck) {
   Pick(change.picker, u"G1"_s);
   Pick(change.picker, u"G3"_s);
   ASSERT_TRUE(change.Save());
-  EXPECT_EQ(Value("SELECT F_CONTACTITEM || '/' || F_MONEY FROM T_SATISFYCARD WHERE F_ID = 'S1'"), u"G1&G3/5"_s);
+  EXPECT_EQ(Value("SELECT F_CONTACTITEM FROM T_SATISFYCARD WHERE F_ID = 'S1'"), u"G1&G3"_s);
+  EXPECT_EQ(Value("SELECT F_MONEY FROM T_SATISFYCARD WHERE F_ID = 'S1'").toDouble(), 5);
   EXPECT_EQ(Value("SELECT COUNT(*) FROM T_SATISFYCARD"), u"2"_s) << "an edit changes its one row";
 
   // Deleting asks first; closing the list reloads the shared rules.
@@ -303,6 +305,8 @@ TEST_F(StaffSettingsTest, SatisfactionRulesWithoutFeedbackAndTheScansCheck) {
   ASSERT_TRUE(FModule.cdsSatisfyCard()->Active());
   EXPECT_EQ(FModule.cdsSatisfyCard()->RecordCount(), 1);
 }
+TEST_F(StaffSettingsTest, SatisfactionRulesWithoutFeedbackAndTheScansCheck) { SatisfactionRulesWithoutFeedbackAndTheScansCheck(); }
+TEST_F(StaffSettingsOnPostgres, SatisfactionRulesWithoutFeedbackAndTheScansCheck) { SatisfactionRulesWithoutFeedbackAndTheScansCheck(); }
 
 void StaffSettingsTest::SatisfactionRulesOnePerItemAndFeedbackText() {
   TShopWorkerQueueParameter p;

@@ -92,6 +92,7 @@ class WorkerBrowseTest : public StaffServerTest {
   // Walked on SQLite and on PostgreSQL.
   void TheWindowListsFiltersAddsEditsAndRefusesADelete();
   void PopupCommandsRecommendCopyPrintAndLeave();
+  void SearchFrameAndAListFilterReachPrintAndExport();
 };
 
 using WorkerBrowseOnPostgres = ShopServerOnPostgres<WorkerBrowseTest>;
@@ -238,7 +239,7 @@ void WorkerBrowseTest::PopupCommandsRecommendCopyPrintAndLeave() {
 TEST_F(WorkerBrowseTest, PopupCommandsRecommendCopyPrintAndLeave) { PopupCommandsRecommendCopyPrintAndLeave(); }
 TEST_F(WorkerBrowseOnPostgres, PopupCommandsRecommendCopyPrintAndLeave) { PopupCommandsRecommendCopyPrintAndLeave(); }
 
-TEST_F(WorkerBrowseTest, SearchFrameAndAListFilterReachPrintAndExport) {
+void WorkerBrowseTest::SearchFrameAndAListFilterReachPrintAndExport() {
   FModule.cdsSearchCondition()->SetData(TSearchConditionRuleClient().GetAll(true));
   Sql("UPDATE T_WORKER SET F_NAME = '张三' WHERE F_ARCHIVESID = 'A1'");
   TWorkerBrowseForm form;
@@ -284,3 +285,5 @@ TEST_F(WorkerBrowseTest, SearchFrameAndAListFilterReachPrintAndExport) {
   ASSERT_EQ(sheet.size(), 2u);  // the header and the one worker
   EXPECT_EQ(sheet[1].value(0), u"10"_s);
 }
+TEST_F(WorkerBrowseTest, SearchFrameAndAListFilterReachPrintAndExport) { SearchFrameAndAListFilterReachPrintAndExport(); }
+TEST_F(WorkerBrowseOnPostgres, SearchFrameAndAListFilterReachPrintAndExport) { SearchFrameAndAListFilterReachPrintAndExport(); }

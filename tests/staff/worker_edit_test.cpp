@@ -129,6 +129,7 @@ class WorkerEditTest : public StaffServerTest {
   void ANewWorkerWithPhotoRightsAndTraitsThenRenumberedWithContacts();
   void ImportantDatesOfAWorkerAndTheReminderList();
   void ImportantDatesDeleteKeepsOtherEditsAndRemindersTakeMonthDays();
+  void OnlyTheCardGroupForAnOperatorWhoMayChangeCards();
 };
 
 using WorkerEditOnPostgres = ShopServerOnPostgres<WorkerEditTest>;
@@ -279,7 +280,7 @@ void WorkerEditTest::ANewWorkerWithPhotoRightsAndTraitsThenRenumberedWithContact
 TEST_F(WorkerEditTest, ANewWorkerWithPhotoRightsAndTraitsThenRenumberedWithContacts) { ANewWorkerWithPhotoRightsAndTraitsThenRenumberedWithContacts(); }
 TEST_F(WorkerEditOnPostgres, ANewWorkerWithPhotoRightsAndTraitsThenRenumberedWithContacts) { ANewWorkerWithPhotoRightsAndTraitsThenRenumberedWithContacts(); }
 
-TEST_F(WorkerEditTest, OnlyTheCardGroupForAnOperatorWhoMayChangeCards) {
+void WorkerEditTest::OnlyTheCardGroupForAnOperatorWhoMayChangeCards() {
   UserPopedom[298 - 1] = u'0';
   // Logged in as such an operator: the server takes the card's saves too.
   QString rights(UserPopedom.size(), u'6');
@@ -322,6 +323,8 @@ TEST_F(WorkerEditTest, OnlyTheCardGroupForAnOperatorWhoMayChangeCards) {
   EXPECT_THROW(TWorkerRuleClient().Save(worker.Delta(), Variant(), errors, message), std::exception);
   EXPECT_NE(Value("SELECT F_NAME FROM T_WORKER WHERE F_ARCHIVESID = 'A1'"), u"改名"_s);
 }
+TEST_F(WorkerEditTest, OnlyTheCardGroupForAnOperatorWhoMayChangeCards) { OnlyTheCardGroupForAnOperatorWhoMayChangeCards(); }
+TEST_F(WorkerEditOnPostgres, OnlyTheCardGroupForAnOperatorWhoMayChangeCards) { OnlyTheCardGroupForAnOperatorWhoMayChangeCards(); }
 
 void WorkerEditTest::ImportantDatesOfAWorkerAndTheReminderList() {
   TWorkerCOMMEMORATEForm form;
