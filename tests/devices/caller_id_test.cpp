@@ -2,6 +2,7 @@
 // call-back from a thread of its own), the queue of the caller-ID window
 // (two calls in one tick, numbers that are not looked up), the call log with
 // the caller's member, photo and habits, and the card-payment path.
+// The call log roads run on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -166,7 +167,6 @@ class CallLogTest : public TDevicesTest {
   }
   static int Logged() { return One(QStringLiteral("SELECT COUNT(*) FROM T_PHONELOG")).toInt(); }
   TKeptValues FKeptRights{UserPopedom, SystemParameter, ShopParameter};
- protected:
   // Walked on SQLite and on PostgreSQL.
   void TwoCallsInOneTickAreLoggedOneByOneWithTheCallersMember();
   void TheCallersPhotoWithoutAPhotoFolderSet();
@@ -242,8 +242,12 @@ void CallLogTest::TwoCallsInOneTickAreLoggedOneByOneWithTheCallersMember() {
   EXPECT_TRUE(TPhoneLogBrowseForm::Instance()->gridLog->isColumnHidden(2));
   QFile::remove(WexoAppFile(QStringLiteral("GridIni/PhoneLogBrowseForm.ini")));
 }
-TEST_F(CallLogTest, TwoCallsInOneTickAreLoggedOneByOneWithTheCallersMember) { TwoCallsInOneTickAreLoggedOneByOneWithTheCallersMember(); }
-TEST_F(CallLogOnPostgres, TwoCallsInOneTickAreLoggedOneByOneWithTheCallersMember) { TwoCallsInOneTickAreLoggedOneByOneWithTheCallersMember(); }
+TEST_F(CallLogTest, TwoCallsInOneTickAreLoggedOneByOneWithTheCallersMember) {
+  TwoCallsInOneTickAreLoggedOneByOneWithTheCallersMember();
+}
+TEST_F(CallLogOnPostgres, TwoCallsInOneTickAreLoggedOneByOneWithTheCallersMember) {
+  TwoCallsInOneTickAreLoggedOneByOneWithTheCallersMember();
+}
 
 // Without a photo folder set, the caller's photo comes from the folder
 // beside the program, where the member windows keep it.
@@ -284,8 +288,12 @@ void CallLogTest::TheChoicesAndTheAutoStartAreKeptForTheNextOpening() {
   TLDTMainForm::Free();
   QFile::remove(WexoAppFile(QStringLiteral("GridIni/LDTMainForm.Ini")));
 }
-TEST_F(CallLogTest, TheChoicesAndTheAutoStartAreKeptForTheNextOpening) { TheChoicesAndTheAutoStartAreKeptForTheNextOpening(); }
-TEST_F(CallLogOnPostgres, TheChoicesAndTheAutoStartAreKeptForTheNextOpening) { TheChoicesAndTheAutoStartAreKeptForTheNextOpening(); }
+TEST_F(CallLogTest, TheChoicesAndTheAutoStartAreKeptForTheNextOpening) {
+  TheChoicesAndTheAutoStartAreKeptForTheNextOpening();
+}
+TEST_F(CallLogOnPostgres, TheChoicesAndTheAutoStartAreKeptForTheNextOpening) {
+  TheChoicesAndTheAutoStartAreKeptForTheNextOpening();
+}
 
 void CallLogTest::WithTheCardPaymentWindowOpenTheChosenMemberIsTyped() {
   TDialogAnswerer answerer;
@@ -325,7 +333,11 @@ void CallLogTest::WithTheCardPaymentWindowOpenTheChosenMemberIsTyped() {
   EXPECT_EQ(typed.size(), 1);
   EXPECT_EQ(answerer.Texts().last(), QStringLiteral(u"未找到与该信息相符的会员(联系方式:13000000000)"));
 }
-TEST_F(CallLogTest, WithTheCardPaymentWindowOpenTheChosenMemberIsTyped) { WithTheCardPaymentWindowOpenTheChosenMemberIsTyped(); }
-TEST_F(CallLogOnPostgres, WithTheCardPaymentWindowOpenTheChosenMemberIsTyped) { WithTheCardPaymentWindowOpenTheChosenMemberIsTyped(); }
+TEST_F(CallLogTest, WithTheCardPaymentWindowOpenTheChosenMemberIsTyped) {
+  WithTheCardPaymentWindowOpenTheChosenMemberIsTyped();
+}
+TEST_F(CallLogOnPostgres, WithTheCardPaymentWindowOpenTheChosenMemberIsTyped) {
+  WithTheCardPaymentWindowOpenTheChosenMemberIsTyped();
+}
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The room console: the command JSON and the bit tables, and the console
 // window on the in-process server with the demo shop's devices, scenes and
 // stored state, the companion peer reading every command it sends.
+// The console window roads run on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -21,9 +22,9 @@
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "platform/client_data_set.h"
+#include "tests/devices/devices_fixture.h"
 #include "tests/foundation/routine_test_data.h"
 #include "tests/support/companion_link.h"
-#include "tests/devices/devices_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
 #include "tests/support/refused_writes.h"
@@ -141,7 +142,6 @@ class RoomConsoleTest : public TDevicesTest {
 
   TCompanionPeer FPeer;
   TCompanionLink FLink;
- protected:
   // Walked on SQLite and on PostgreSQL.
   void TheRoomSettingLoadsTheStoredStateThroughTheDeviceListAndSavesWhatTheOperatorSet();
   void ARoomWithoutStateShowsTheDefaultSceneAndItsSaveAddsTheRow();
@@ -196,8 +196,13 @@ void RoomConsoleTest::TheRoomSettingLoadsTheStoredStateThroughTheDeviceListAndSa
   EXPECT_TRUE(Control(f, 11, TConsoleControlKind::Option)->isChecked());
   EXPECT_FALSE(Control(f, 13, TConsoleControlKind::Option)->isChecked());
 }
-TEST_F(RoomConsoleTest, TheRoomSettingLoadsTheStoredStateThroughTheDeviceListAndSavesWhatTheOperatorSet) { TheRoomSettingLoadsTheStoredStateThroughTheDeviceListAndSavesWhatTheOperatorSet(); }
-TEST_F(RoomConsoleOnPostgres, TheRoomSettingLoadsTheStoredStateThroughTheDeviceListAndSavesWhatTheOperatorSet) { TheRoomSettingLoadsTheStoredStateThroughTheDeviceListAndSavesWhatTheOperatorSet(); }
+TEST_F(RoomConsoleTest, TheRoomSettingLoadsTheStoredStateThroughTheDeviceListAndSavesWhatTheOperatorSet) {
+  TheRoomSettingLoadsTheStoredStateThroughTheDeviceListAndSavesWhatTheOperatorSet();
+}
+TEST_F(RoomConsoleOnPostgres,
+       TheRoomSettingLoadsTheStoredStateThroughTheDeviceListAndSavesWhatTheOperatorSet) {
+  TheRoomSettingLoadsTheStoredStateThroughTheDeviceListAndSavesWhatTheOperatorSet();
+}
 
 void RoomConsoleTest::ARoomWithoutStateShowsTheDefaultSceneAndItsSaveAddsTheRow() {
   TDialogAnswerer answerer;
@@ -219,12 +224,16 @@ void RoomConsoleTest::ARoomWithoutStateShowsTheDefaultSceneAndItsSaveAddsTheRow(
   EXPECT_EQ(Commands(2), (QStringList{"001-R102|2|0|17,1,3|100|26", "001-R102|1|0|255,255,255|0|0"}));
   EXPECT_EQ(f.Panels[2]->text(), QStringLiteral("读取完毕"));
 }
-TEST_F(RoomConsoleTest, ARoomWithoutStateShowsTheDefaultSceneAndItsSaveAddsTheRow) { ARoomWithoutStateShowsTheDefaultSceneAndItsSaveAddsTheRow(); }
-TEST_F(RoomConsoleOnPostgres, ARoomWithoutStateShowsTheDefaultSceneAndItsSaveAddsTheRow) { ARoomWithoutStateShowsTheDefaultSceneAndItsSaveAddsTheRow(); }
+TEST_F(RoomConsoleTest, ARoomWithoutStateShowsTheDefaultSceneAndItsSaveAddsTheRow) {
+  ARoomWithoutStateShowsTheDefaultSceneAndItsSaveAddsTheRow();
+}
+TEST_F(RoomConsoleOnPostgres, ARoomWithoutStateShowsTheDefaultSceneAndItsSaveAddsTheRow) {
+  ARoomWithoutStateShowsTheDefaultSceneAndItsSaveAddsTheRow();
+}
 
 void RoomConsoleTest::ARefusedSaveIsToldSendsNothingAndReloads() {
-  TRefusedWrites refused(FFixture->Server().Database(), QStringLiteral("T_GDCSTATE"), QStringLiteral("UPDATE"),
-                         QStringLiteral("设备状态被锁定"));
+  TRefusedWrites refused(FFixture->Server().Database(), QStringLiteral("T_GDCSTATE"),
+                         QStringLiteral("UPDATE"), QStringLiteral("设备状态被锁定"));
   TDialogAnswerer answerer;
   TGDConsoleCenterForm f;
   f.LoadData(QStringLiteral("001-R101"), QString(), false, QString());
@@ -236,8 +245,12 @@ void RoomConsoleTest::ARefusedSaveIsToldSendsNothingAndReloads() {
   EXPECT_NE(f.seTemperature->value(), 30);
   EXPECT_TRUE(Commands(0).isEmpty());
 }
-TEST_F(RoomConsoleTest, ARefusedSaveIsToldSendsNothingAndReloads) { ARefusedSaveIsToldSendsNothingAndReloads(); }
-TEST_F(RoomConsoleOnPostgres, ARefusedSaveIsToldSendsNothingAndReloads) { ARefusedSaveIsToldSendsNothingAndReloads(); }
+TEST_F(RoomConsoleTest, ARefusedSaveIsToldSendsNothingAndReloads) {
+  ARefusedSaveIsToldSendsNothingAndReloads();
+}
+TEST_F(RoomConsoleOnPostgres, ARefusedSaveIsToldSendsNothingAndReloads) {
+  ARefusedSaveIsToldSendsNothingAndReloads();
+}
 
 void RoomConsoleTest::LiveSwitchingSendsOneCommandPerChangeAndNothingWhileLoading() {
   TDialogAnswerer answerer;
@@ -271,8 +284,12 @@ void RoomConsoleTest::LiveSwitchingSendsOneCommandPerChangeAndNothingWhileLoadin
   EXPECT_EQ(Commands(2), (QStringList{"001-R101|5|1|0,0,0|0|0", "001-R101|4|0|0,0,0|0|0"}));
   EXPECT_TRUE(answerer.Calls().empty());
 }
-TEST_F(RoomConsoleTest, LiveSwitchingSendsOneCommandPerChangeAndNothingWhileLoading) { LiveSwitchingSendsOneCommandPerChangeAndNothingWhileLoading(); }
-TEST_F(RoomConsoleOnPostgres, LiveSwitchingSendsOneCommandPerChangeAndNothingWhileLoading) { LiveSwitchingSendsOneCommandPerChangeAndNothingWhileLoading(); }
+TEST_F(RoomConsoleTest, LiveSwitchingSendsOneCommandPerChangeAndNothingWhileLoading) {
+  LiveSwitchingSendsOneCommandPerChangeAndNothingWhileLoading();
+}
+TEST_F(RoomConsoleOnPostgres, LiveSwitchingSendsOneCommandPerChangeAndNothingWhileLoading) {
+  LiveSwitchingSendsOneCommandPerChangeAndNothingWhileLoading();
+}
 
 void RoomConsoleTest::AllRoomsGoToEveryDeviceAndOnlyTheSceneSwitchAsks() {
   TDialogAnswerer answerer;
@@ -295,8 +312,12 @@ void RoomConsoleTest::AllRoomsGoToEveryDeviceAndOnlyTheSceneSwitchAsks() {
   f.btnSwitchScene->click();
   EXPECT_EQ(Commands(1), (QStringList{"|5|0|0,0,0|0|0"}));
 }
-TEST_F(RoomConsoleTest, AllRoomsGoToEveryDeviceAndOnlyTheSceneSwitchAsks) { AllRoomsGoToEveryDeviceAndOnlyTheSceneSwitchAsks(); }
-TEST_F(RoomConsoleOnPostgres, AllRoomsGoToEveryDeviceAndOnlyTheSceneSwitchAsks) { AllRoomsGoToEveryDeviceAndOnlyTheSceneSwitchAsks(); }
+TEST_F(RoomConsoleTest, AllRoomsGoToEveryDeviceAndOnlyTheSceneSwitchAsks) {
+  AllRoomsGoToEveryDeviceAndOnlyTheSceneSwitchAsks();
+}
+TEST_F(RoomConsoleOnPostgres, AllRoomsGoToEveryDeviceAndOnlyTheSceneSwitchAsks) {
+  AllRoomsGoToEveryDeviceAndOnlyTheSceneSwitchAsks();
+}
 
 void RoomConsoleTest::ARoomWithoutADeviceShowsTheConfigurationMessageInsteadOfTheWindow() {
   TDialogAnswerer answerer;
@@ -315,8 +336,12 @@ void RoomConsoleTest::ARoomWithoutADeviceShowsTheConfigurationMessageInsteadOfTh
   EXPECT_EQ(SharedGDConsoleCenterForm()->Address, QStringLiteral("103"));
   EXPECT_EQ(answerer.Texts().size(), 2);
 }
-TEST_F(RoomConsoleTest, ARoomWithoutADeviceShowsTheConfigurationMessageInsteadOfTheWindow) { ARoomWithoutADeviceShowsTheConfigurationMessageInsteadOfTheWindow(); }
-TEST_F(RoomConsoleOnPostgres, ARoomWithoutADeviceShowsTheConfigurationMessageInsteadOfTheWindow) { ARoomWithoutADeviceShowsTheConfigurationMessageInsteadOfTheWindow(); }
+TEST_F(RoomConsoleTest, ARoomWithoutADeviceShowsTheConfigurationMessageInsteadOfTheWindow) {
+  ARoomWithoutADeviceShowsTheConfigurationMessageInsteadOfTheWindow();
+}
+TEST_F(RoomConsoleOnPostgres, ARoomWithoutADeviceShowsTheConfigurationMessageInsteadOfTheWindow) {
+  ARoomWithoutADeviceShowsTheConfigurationMessageInsteadOfTheWindow();
+}
 
 void RoomConsoleTest::ScenesTakeTheLowestFreeIndexStopAtSixteenKeepTheBuiltInOnesAndAnnounceTheirSave() {
   TDialogAnswerer answerer;
@@ -375,7 +400,12 @@ void RoomConsoleTest::ScenesTakeTheLowestFreeIndexStopAtSixteenKeepTheBuiltInOne
   Sql(QStringLiteral("DELETE FROM T_GDCMODE WHERE F_INDEX = 4; UPDATE T_GDCMODE SET F_BRIGHT = 100, F_STATUSONE = 41, "
                      "F_STATUSTWO = 1, F_STATUSTHREE = 63, F_TEMPERATURE = 24 WHERE F_INDEX = 3"));
 }
-TEST_F(RoomConsoleTest, ScenesTakeTheLowestFreeIndexStopAtSixteenKeepTheBuiltInOnesAndAnnounceTheirSave) { ScenesTakeTheLowestFreeIndexStopAtSixteenKeepTheBuiltInOnesAndAnnounceTheirSave(); }
-TEST_F(RoomConsoleOnPostgres, ScenesTakeTheLowestFreeIndexStopAtSixteenKeepTheBuiltInOnesAndAnnounceTheirSave) { ScenesTakeTheLowestFreeIndexStopAtSixteenKeepTheBuiltInOnesAndAnnounceTheirSave(); }
+TEST_F(RoomConsoleTest, ScenesTakeTheLowestFreeIndexStopAtSixteenKeepTheBuiltInOnesAndAnnounceTheirSave) {
+  ScenesTakeTheLowestFreeIndexStopAtSixteenKeepTheBuiltInOnesAndAnnounceTheirSave();
+}
+TEST_F(RoomConsoleOnPostgres,
+       ScenesTakeTheLowestFreeIndexStopAtSixteenKeepTheBuiltInOnesAndAnnounceTheirSave) {
+  ScenesTakeTheLowestFreeIndexStopAtSixteenKeepTheBuiltInOnesAndAnnounceTheirSave();
+}
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the templates kept per workstation, the list made from the rooms or tags
 // shown, the sheet as PDF through the shipped template, and the message of
 // a missing template.
+// Both window roads run on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -58,7 +59,6 @@ class RoomQrCodeTest : public TDevicesTest {
                 WexoAppFile(QStringLiteral("Report/RoomAndHandbrandQRCode.fr3")));
   }
   TKeptValues FKeptShops{DefaultShopList};
- protected:
   // Walked on SQLite and on PostgreSQL.
   void TheListIsMadeFromTheRoomsShownAndPrintsAsPdf();
   void TheTemplatesComeBackAtTheNextOpeningAndAMissingSheetIsTold();
@@ -100,8 +100,12 @@ void RoomQrCodeTest::TheListIsMadeFromTheRoomsShownAndPrintsAsPdf() {
   EXPECT_EQ(f.cdsQr->RecordCount(), 0);
   EXPECT_EQ(f.gridQr->rowCount(), 0);
 }
-TEST_F(RoomQrCodeTest, TheListIsMadeFromTheRoomsShownAndPrintsAsPdf) { TheListIsMadeFromTheRoomsShownAndPrintsAsPdf(); }
-TEST_F(RoomQrCodeOnPostgres, TheListIsMadeFromTheRoomsShownAndPrintsAsPdf) { TheListIsMadeFromTheRoomsShownAndPrintsAsPdf(); }
+TEST_F(RoomQrCodeTest, TheListIsMadeFromTheRoomsShownAndPrintsAsPdf) {
+  TheListIsMadeFromTheRoomsShownAndPrintsAsPdf();
+}
+TEST_F(RoomQrCodeOnPostgres, TheListIsMadeFromTheRoomsShownAndPrintsAsPdf) {
+  TheListIsMadeFromTheRoomsShownAndPrintsAsPdf();
+}
 
 void RoomQrCodeTest::TheTemplatesComeBackAtTheNextOpeningAndAMissingSheetIsTold() {
   {
@@ -122,7 +126,11 @@ void RoomQrCodeTest::TheTemplatesComeBackAtTheNextOpeningAndAMissingSheetIsTold(
   EXPECT_EQ(answerer.Texts(), (QStringList{expected, expected}));
   QFile::remove(TRoomCheckoutQRCodeForm::SettingsFile());
 }
-TEST_F(RoomQrCodeTest, TheTemplatesComeBackAtTheNextOpeningAndAMissingSheetIsTold) { TheTemplatesComeBackAtTheNextOpeningAndAMissingSheetIsTold(); }
-TEST_F(RoomQrCodeOnPostgres, TheTemplatesComeBackAtTheNextOpeningAndAMissingSheetIsTold) { TheTemplatesComeBackAtTheNextOpeningAndAMissingSheetIsTold(); }
+TEST_F(RoomQrCodeTest, TheTemplatesComeBackAtTheNextOpeningAndAMissingSheetIsTold) {
+  TheTemplatesComeBackAtTheNextOpeningAndAMissingSheetIsTold();
+}
+TEST_F(RoomQrCodeOnPostgres, TheTemplatesComeBackAtTheNextOpeningAndAMissingSheetIsTold) {
+  TheTemplatesComeBackAtTheNextOpeningAndAMissingSheetIsTold();
+}
 
 }  // namespace

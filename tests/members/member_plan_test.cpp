@@ -2,6 +2,7 @@
 // picked and converted, the change stamp, the plan print), its SMS notices
 // and duplicate hints, and the browser's local filters, copy and
 // visual-card print, the search frames and the hand-tag member twins.
+// Every road runs on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -102,7 +103,6 @@ class MemberPlanTest : public MembersTest {
   TSystemParameter FSystem;
   TShopWorkerQueueParameter FShop;
   QString FRights, FShops;
- protected:
   // Walked on SQLite and on PostgreSQL.
   void CaseHistoryListTemplatesPointsAndTheChangeStamp();
   void NoticesGoToTheRightNumbersAndANewMemberGetsOnlyTheWelcome();
@@ -188,8 +188,12 @@ void MemberPlanTest::CaseHistoryListTemplatesPointsAndTheChangeStamp() {
   plain.ChooseCaseHistory(Q("失眠调理"));
   EXPECT_EQ(Field(plain, "F_MASTERPOINT"), Q("太冲"));
 }
-TEST_F(MemberPlanTest, CaseHistoryListTemplatesPointsAndTheChangeStamp) { CaseHistoryListTemplatesPointsAndTheChangeStamp(); }
-TEST_F(MemberPlanOnPostgres, CaseHistoryListTemplatesPointsAndTheChangeStamp) { CaseHistoryListTemplatesPointsAndTheChangeStamp(); }
+TEST_F(MemberPlanTest, CaseHistoryListTemplatesPointsAndTheChangeStamp) {
+  CaseHistoryListTemplatesPointsAndTheChangeStamp();
+}
+TEST_F(MemberPlanOnPostgres, CaseHistoryListTemplatesPointsAndTheChangeStamp) {
+  CaseHistoryListTemplatesPointsAndTheChangeStamp();
+}
 
 void MemberPlanTest::NoticesGoToTheRightNumbersAndANewMemberGetsOnlyTheWelcome() {
   const TAppInfo info;
@@ -239,8 +243,12 @@ void MemberPlanTest::NoticesGoToTheRightNumbersAndANewMemberGetsOnlyTheWelcome()
   ASSERT_TRUE(editor.SaveClient());
   EXPECT_EQ(Sms(), QString());
 }
-TEST_F(MemberPlanTest, NoticesGoToTheRightNumbersAndANewMemberGetsOnlyTheWelcome) { NoticesGoToTheRightNumbersAndANewMemberGetsOnlyTheWelcome(); }
-TEST_F(MemberPlanOnPostgres, NoticesGoToTheRightNumbersAndANewMemberGetsOnlyTheWelcome) { NoticesGoToTheRightNumbersAndANewMemberGetsOnlyTheWelcome(); }
+TEST_F(MemberPlanTest, NoticesGoToTheRightNumbersAndANewMemberGetsOnlyTheWelcome) {
+  NoticesGoToTheRightNumbersAndANewMemberGetsOnlyTheWelcome();
+}
+TEST_F(MemberPlanOnPostgres, NoticesGoToTheRightNumbersAndANewMemberGetsOnlyTheWelcome) {
+  NoticesGoToTheRightNumbersAndANewMemberGetsOnlyTheWelcome();
+}
 
 void MemberPlanTest::DuplicateHintsAndMobileNumbers() {
   AddMember(Q("MT001"), Q("张三"));
@@ -400,8 +408,12 @@ void MemberPlanTest::BrowserFiltersCopyViewCardAndSearchFrames() {
   TClientVisitBrowseForm visits;
   EXPECT_GE(visits.SearchFrame1->dblcSearchCondition->findText(Q("联系内容")), 0);
 }
-TEST_F(MemberPlanTest, BrowserFiltersCopyViewCardAndSearchFrames) { BrowserFiltersCopyViewCardAndSearchFrames(); }
-TEST_F(MemberPlanOnPostgres, BrowserFiltersCopyViewCardAndSearchFrames) { BrowserFiltersCopyViewCardAndSearchFrames(); }
+TEST_F(MemberPlanTest, BrowserFiltersCopyViewCardAndSearchFrames) {
+  BrowserFiltersCopyViewCardAndSearchFrames();
+}
+TEST_F(MemberPlanOnPostgres, BrowserFiltersCopyViewCardAndSearchFrames) {
+  BrowserFiltersCopyViewCardAndSearchFrames();
+}
 
 void MemberPlanTest::HandTagMemberModeReadsTheConsumptionCardTwins() {
   AddMember(Q("MT001"), Q("张三"));
@@ -433,8 +445,12 @@ void MemberPlanTest::HandTagMemberModeReadsTheConsumptionCardTwins() {
   EXPECT_NE(form.View().FindField(Q("F_ISSLAVECARD")), nullptr);
   Sql(Q("DELETE FROM T_ExpenseCard WHERE F_ID = 'MTE1'; DELETE FROM T_MASTERSLAVERELATION WHERE F_ID = 'MTR1';"));
 }
-TEST_F(MemberPlanTest, HandTagMemberModeReadsTheConsumptionCardTwins) { HandTagMemberModeReadsTheConsumptionCardTwins(); }
-TEST_F(MemberPlanOnPostgres, HandTagMemberModeReadsTheConsumptionCardTwins) { HandTagMemberModeReadsTheConsumptionCardTwins(); }
+TEST_F(MemberPlanTest, HandTagMemberModeReadsTheConsumptionCardTwins) {
+  HandTagMemberModeReadsTheConsumptionCardTwins();
+}
+TEST_F(MemberPlanOnPostgres, HandTagMemberModeReadsTheConsumptionCardTwins) {
+  HandTagMemberModeReadsTheConsumptionCardTwins();
+}
 
 }  // namespace
 
@@ -465,8 +481,12 @@ void MemberPlanTest::TypedCardNumberStartsANewMemberOrLoadsTheOneThatHasIt() {
   EXPECT_EQ(answers.Texts(), QStringList({Q("该编号已存在，要修改该会员的信息吗？"), Q("该编号已存在，要修改该会员的信息吗？"),
                                           Q("该编号已存在，要修改该会员的信息吗？"), Q("您没有修改会员的权限！")}));
 }
-TEST_F(MemberPlanTest, TypedCardNumberStartsANewMemberOrLoadsTheOneThatHasIt) { TypedCardNumberStartsANewMemberOrLoadsTheOneThatHasIt(); }
-TEST_F(MemberPlanOnPostgres, TypedCardNumberStartsANewMemberOrLoadsTheOneThatHasIt) { TypedCardNumberStartsANewMemberOrLoadsTheOneThatHasIt(); }
+TEST_F(MemberPlanTest, TypedCardNumberStartsANewMemberOrLoadsTheOneThatHasIt) {
+  TypedCardNumberStartsANewMemberOrLoadsTheOneThatHasIt();
+}
+TEST_F(MemberPlanOnPostgres, TypedCardNumberStartsANewMemberOrLoadsTheOneThatHasIt) {
+  TypedCardNumberStartsANewMemberOrLoadsTheOneThatHasIt();
+}
 
 // The cloud path: the member read from the cloud service and saved there
 // in one call with its state log row.
@@ -529,8 +549,12 @@ void MemberPlanTest::CloudModeLoadsAndSavesThroughTheCloudService() {
   EXPECT_TRUE(asked);
   ResetQuornaToken();
 }
-TEST_F(MemberPlanTest, CloudModeLoadsAndSavesThroughTheCloudService) { CloudModeLoadsAndSavesThroughTheCloudService(); }
-TEST_F(MemberPlanOnPostgres, CloudModeLoadsAndSavesThroughTheCloudService) { CloudModeLoadsAndSavesThroughTheCloudService(); }
+TEST_F(MemberPlanTest, CloudModeLoadsAndSavesThroughTheCloudService) {
+  CloudModeLoadsAndSavesThroughTheCloudService();
+}
+TEST_F(MemberPlanOnPostgres, CloudModeLoadsAndSavesThroughTheCloudService) {
+  CloudModeLoadsAndSavesThroughTheCloudService();
+}
 
 }  // namespace
 

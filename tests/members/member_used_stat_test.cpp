@@ -2,6 +2,7 @@
 // statistics of a shop's members in a period, a rerun replacing them, the
 // tea types and technician titles choosing the rows, a refused run keeping
 // the previous figures, and a stop that does not outlive its run.
+// The runs and the window run on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include "proxies/members/client_used_stat_rule_client.h"
@@ -46,7 +47,6 @@ class MemberUsedStat : public MembersTest {
                                   aMoney ? Q("/") + QString::number(q.value(3).toDouble()) : QString());
     return rows.join(Q(";"));
   }
- protected:
   // Walked on SQLite and on PostgreSQL.
   void StartWritesTheFourStatisticsOfTheShopAndPeriodAndARerunReplacesThem();
   void ARefusedRunKeepsThePreviousFiguresAndAnEarlierStopDoesNotEndTheNextRun();
@@ -71,8 +71,12 @@ void MemberUsedStat::StartWritesTheFourStatisticsOfTheShopAndPeriodAndARerunRepl
   EXPECT_EQ(Rows(Q("T_CLIENTUSEDSTATTEA"), Q("F_GOODSID")), Q(""));
   EXPECT_EQ(Rows(Q("T_CLIENTUSEDSTATWORKER"), Q("F_WORKERID")), Q(""));
 }
-TEST_F(MemberUsedStat, StartWritesTheFourStatisticsOfTheShopAndPeriodAndARerunReplacesThem) { StartWritesTheFourStatisticsOfTheShopAndPeriodAndARerunReplacesThem(); }
-TEST_F(MemberUsedStatOnPostgres, StartWritesTheFourStatisticsOfTheShopAndPeriodAndARerunReplacesThem) { StartWritesTheFourStatisticsOfTheShopAndPeriodAndARerunReplacesThem(); }
+TEST_F(MemberUsedStat, StartWritesTheFourStatisticsOfTheShopAndPeriodAndARerunReplacesThem) {
+  StartWritesTheFourStatisticsOfTheShopAndPeriodAndARerunReplacesThem();
+}
+TEST_F(MemberUsedStatOnPostgres, StartWritesTheFourStatisticsOfTheShopAndPeriodAndARerunReplacesThem) {
+  StartWritesTheFourStatisticsOfTheShopAndPeriodAndARerunReplacesThem();
+}
 
 void MemberUsedStat::ARefusedRunKeepsThePreviousFiguresAndAnEarlierStopDoesNotEndTheNextRun() {
   TClientUsedStatRuleClient stat;
@@ -83,8 +87,12 @@ void MemberUsedStat::ARefusedRunKeepsThePreviousFiguresAndAnEarlierStopDoesNotEn
   EXPECT_TRUE(stat.Start(Q("001"), Q("2026-03-02"), Q("2026-03-31"), Q("'T'"), Q("'H1'")));
   EXPECT_EQ(Rows(Q("T_CLIENTUSEDSTATGOODS"), Q("F_GOODSID")), Q("MT101:MTG1=1/90"));
 }
-TEST_F(MemberUsedStat, ARefusedRunKeepsThePreviousFiguresAndAnEarlierStopDoesNotEndTheNextRun) { ARefusedRunKeepsThePreviousFiguresAndAnEarlierStopDoesNotEndTheNextRun(); }
-TEST_F(MemberUsedStatOnPostgres, ARefusedRunKeepsThePreviousFiguresAndAnEarlierStopDoesNotEndTheNextRun) { ARefusedRunKeepsThePreviousFiguresAndAnEarlierStopDoesNotEndTheNextRun(); }
+TEST_F(MemberUsedStat, ARefusedRunKeepsThePreviousFiguresAndAnEarlierStopDoesNotEndTheNextRun) {
+  ARefusedRunKeepsThePreviousFiguresAndAnEarlierStopDoesNotEndTheNextRun();
+}
+TEST_F(MemberUsedStatOnPostgres, ARefusedRunKeepsThePreviousFiguresAndAnEarlierStopDoesNotEndTheNextRun) {
+  ARefusedRunKeepsThePreviousFiguresAndAnEarlierStopDoesNotEndTheNextRun();
+}
 
 }  // namespace
 
@@ -151,7 +159,11 @@ void MemberUsedStat::TheWindowLogsARunsStartAndEndAndListsRunsUpToTheEndDate() {
   ModuleRegistry().Clear();
   UserPopedom = rights;
 }
-TEST_F(MemberUsedStat, TheWindowLogsARunsStartAndEndAndListsRunsUpToTheEndDate) { TheWindowLogsARunsStartAndEndAndListsRunsUpToTheEndDate(); }
-TEST_F(MemberUsedStatOnPostgres, TheWindowLogsARunsStartAndEndAndListsRunsUpToTheEndDate) { TheWindowLogsARunsStartAndEndAndListsRunsUpToTheEndDate(); }
+TEST_F(MemberUsedStat, TheWindowLogsARunsStartAndEndAndListsRunsUpToTheEndDate) {
+  TheWindowLogsARunsStartAndEndAndListsRunsUpToTheEndDate();
+}
+TEST_F(MemberUsedStatOnPostgres, TheWindowLogsARunsStartAndEndAndListsRunsUpToTheEndDate) {
+  TheWindowLogsARunsStartAndEndAndListsRunsUpToTheEndDate();
+}
 
 }  // namespace

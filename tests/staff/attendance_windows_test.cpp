@@ -1,6 +1,7 @@
 // The attendance windows under the offscreen platform on the in-process
 // server: the one clock-in window, a card swiped into it, a number typed by
 // hand without right 68, and the set-up windows' saves and refusals.
+// The saves, clocks and lists run on both databases; the fit and Enter walks on SQLite.
 #include <QColor>
 #include <QComboBox>
 #include <QDir>
@@ -70,7 +71,6 @@ class AttendanceWindowTest : public StaffServerTest {
   TShopWorkerQueueParameter FSaved;
   qint64 FTicks = 1000;
   int FWait = 0;
- protected:
   // Walked on SQLite and on PostgreSQL.
   void OneClockInWindowTakesACardAndRefusesATypedNumber();
   void ShiftWindowRefusesTwiceANameAndSaves();
@@ -132,8 +132,12 @@ void AttendanceWindowTest::OneClockInWindowTakesACardAndRefusesATypedNumber() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(TAttendanceForm::Single());
 }
-TEST_F(AttendanceWindowTest, OneClockInWindowTakesACardAndRefusesATypedNumber) { OneClockInWindowTakesACardAndRefusesATypedNumber(); }
-TEST_F(AttendanceWindowOnPostgres, OneClockInWindowTakesACardAndRefusesATypedNumber) { OneClockInWindowTakesACardAndRefusesATypedNumber(); }
+TEST_F(AttendanceWindowTest, OneClockInWindowTakesACardAndRefusesATypedNumber) {
+  OneClockInWindowTakesACardAndRefusesATypedNumber();
+}
+TEST_F(AttendanceWindowOnPostgres, OneClockInWindowTakesACardAndRefusesATypedNumber) {
+  OneClockInWindowTakesACardAndRefusesATypedNumber();
+}
 
 // An operator with right 68 types a worker number as fast as a reader
 // would: it clocks that worker; without the right only cards do.
@@ -161,8 +165,12 @@ void AttendanceWindowTest::AWorkerNumberTypedFastClocksWithRight68() {
   form->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
-TEST_F(AttendanceWindowTest, AWorkerNumberTypedFastClocksWithRight68) { AWorkerNumberTypedFastClocksWithRight68(); }
-TEST_F(AttendanceWindowOnPostgres, AWorkerNumberTypedFastClocksWithRight68) { AWorkerNumberTypedFastClocksWithRight68(); }
+TEST_F(AttendanceWindowTest, AWorkerNumberTypedFastClocksWithRight68) {
+  AWorkerNumberTypedFastClocksWithRight68();
+}
+TEST_F(AttendanceWindowOnPostgres, AWorkerNumberTypedFastClocksWithRight68) {
+  AWorkerNumberTypedFastClocksWithRight68();
+}
 
 void AttendanceWindowTest::ShiftWindowRefusesTwiceANameAndSaves() {
   Sql("INSERT INTO T_SCHEDULETIME (F_AUTOID, F_NAME) VALUES (7, '白班时段')");
@@ -240,7 +248,9 @@ void AttendanceWindowTest::ShiftWindowRefusesTwiceANameAndSaves() {
   EXPECT_EQ(Value("SELECT COUNT(*) FROM T_SCHEDULE"), u"5"_s);
 }
 TEST_F(AttendanceWindowTest, ShiftWindowRefusesTwiceANameAndSaves) { ShiftWindowRefusesTwiceANameAndSaves(); }
-TEST_F(AttendanceWindowOnPostgres, ShiftWindowRefusesTwiceANameAndSaves) { ShiftWindowRefusesTwiceANameAndSaves(); }
+TEST_F(AttendanceWindowOnPostgres, ShiftWindowRefusesTwiceANameAndSaves) {
+  ShiftWindowRefusesTwiceANameAndSaves();
+}
 
 // A manual row of another day takes that day's shift from the roster (it
 // took today's); with the box ticked an off row suspends the technician.
@@ -326,7 +336,9 @@ void AttendanceWindowTest::AManualRowTakesTheShiftOfItsOwnDate() {
   EXPECT_EQ(printed, QStringList{u"2024-06-01~"_s});
 }
 TEST_F(AttendanceWindowTest, AManualRowTakesTheShiftOfItsOwnDate) { AManualRowTakesTheShiftOfItsOwnDate(); }
-TEST_F(AttendanceWindowOnPostgres, AManualRowTakesTheShiftOfItsOwnDate) { AManualRowTakesTheShiftOfItsOwnDate(); }
+TEST_F(AttendanceWindowOnPostgres, AManualRowTakesTheShiftOfItsOwnDate) {
+  AManualRowTakesTheShiftOfItsOwnDate();
+}
 
 // A new manual row keeps the whole seconds the editor shows; the manual
 // list's footer counts the rows of every load, not only of 刷新.
@@ -352,8 +364,12 @@ void AttendanceWindowTest::ManualRowsKeepWholeSecondsAndTheListCountsEveryLoad()
     if (m->headerData(c, Qt::Horizontal).toString() == u"时间"_s)
       EXPECT_GE(manual.grid->columnWidth(c), MomentWidth(manual.grid));
 }
-TEST_F(AttendanceWindowTest, ManualRowsKeepWholeSecondsAndTheListCountsEveryLoad) { ManualRowsKeepWholeSecondsAndTheListCountsEveryLoad(); }
-TEST_F(AttendanceWindowOnPostgres, ManualRowsKeepWholeSecondsAndTheListCountsEveryLoad) { ManualRowsKeepWholeSecondsAndTheListCountsEveryLoad(); }
+TEST_F(AttendanceWindowTest, ManualRowsKeepWholeSecondsAndTheListCountsEveryLoad) {
+  ManualRowsKeepWholeSecondsAndTheListCountsEveryLoad();
+}
+TEST_F(AttendanceWindowOnPostgres, ManualRowsKeepWholeSecondsAndTheListCountsEveryLoad) {
+  ManualRowsKeepWholeSecondsAndTheListCountsEveryLoad();
+}
 
 // The report's search frame narrows the loaded rows; a state other than
 // "正常" is drawn on red in its own cell only.
@@ -402,8 +418,12 @@ void AttendanceWindowTest::ReportSearchesItsRowsAndReddensOtherStates() {
   TAttendanceHandcraftAddForm manual;
   EXPECT_FALSE(manual.SearchFrame1->isVisibleTo(&manual));
 }
-TEST_F(AttendanceWindowTest, ReportSearchesItsRowsAndReddensOtherStates) { ReportSearchesItsRowsAndReddensOtherStates(); }
-TEST_F(AttendanceWindowOnPostgres, ReportSearchesItsRowsAndReddensOtherStates) { ReportSearchesItsRowsAndReddensOtherStates(); }
+TEST_F(AttendanceWindowTest, ReportSearchesItsRowsAndReddensOtherStates) {
+  ReportSearchesItsRowsAndReddensOtherStates();
+}
+TEST_F(AttendanceWindowOnPostgres, ReportSearchesItsRowsAndReddensOtherStates) {
+  ReportSearchesItsRowsAndReddensOtherStates();
+}
 
 TEST_F(AttendanceWindowTest, AttendanceWindowsFitA1024By768Screen) {
   std::vector<std::pair<const char*, std::unique_ptr<QWidget>>> windows;
@@ -503,8 +523,12 @@ void AttendanceWindowTest::DefersCountTheirMinutesAndFindTheirTwin() {
   EXPECT_EQ(list.Rows().RecordCount(), 0);
   EXPECT_EQ(Value("SELECT COUNT(*) FROM T_ATTENDANCEDEFER"), u"0"_s);
 }
-TEST_F(AttendanceWindowTest, DefersCountTheirMinutesAndFindTheirTwin) { DefersCountTheirMinutesAndFindTheirTwin(); }
-TEST_F(AttendanceWindowOnPostgres, DefersCountTheirMinutesAndFindTheirTwin) { DefersCountTheirMinutesAndFindTheirTwin(); }
+TEST_F(AttendanceWindowTest, DefersCountTheirMinutesAndFindTheirTwin) {
+  DefersCountTheirMinutesAndFindTheirTwin();
+}
+TEST_F(AttendanceWindowOnPostgres, DefersCountTheirMinutesAndFindTheirTwin) {
+  DefersCountTheirMinutesAndFindTheirTwin();
+}
 
 // A time period takes its id from the server when it is added (a cancelled
 // one's id is not used again) and covers the whole day; a time window gets
@@ -542,5 +566,9 @@ void AttendanceWindowTest::TimePeriodsAndTimeWindowsTakeTheirIdsAndDefaults() {
   EXPECT_GT(Value("SELECT F_AUTOID FROM T_SCHEDULETIME WHERE F_NAME = '白班时段'").toInt(), 0);
   EXPECT_EQ(windows.lblCount->text(), u"合计:1"_s);
 }
-TEST_F(AttendanceWindowTest, TimePeriodsAndTimeWindowsTakeTheirIdsAndDefaults) { TimePeriodsAndTimeWindowsTakeTheirIdsAndDefaults(); }
-TEST_F(AttendanceWindowOnPostgres, TimePeriodsAndTimeWindowsTakeTheirIdsAndDefaults) { TimePeriodsAndTimeWindowsTakeTheirIdsAndDefaults(); }
+TEST_F(AttendanceWindowTest, TimePeriodsAndTimeWindowsTakeTheirIdsAndDefaults) {
+  TimePeriodsAndTimeWindowsTakeTheirIdsAndDefaults();
+}
+TEST_F(AttendanceWindowOnPostgres, TimePeriodsAndTimeWindowsTakeTheirIdsAndDefaults) {
+  TimePeriodsAndTimeWindowsTakeTheirIdsAndDefaults();
+}

@@ -1,6 +1,7 @@
 // The daily clock statistics: the server's clock report per technician,
 // item and clock kind, and its window (period, departed staff, condensing,
 // job-title filter, template).
+// Both roads run on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QScreen>
@@ -86,7 +87,6 @@ class DayClockStatisticsTest : public StaffServerTest {
     TField* f = aRows.FindField(aField);
     return f ? f->AsFloat() : -2;
   }
- protected:
   // Walked on SQLite and on PostgreSQL.
   void TheServerCountsClocksByTechnicianItemAndKind();
   void TheWindowShowsDepartedStaffWhenTickedCondensesAndFilters();
@@ -125,8 +125,12 @@ void DayClockStatisticsTest::TheServerCountsClocksByTechnicianItemAndKind() {
   EXPECT_EQ(At(words, "01", u"G1|点"_s), 1);
   EXPECT_EQ(At(words, "01", u"G1|轮"_s), 1);
 }
-TEST_F(DayClockStatisticsTest, TheServerCountsClocksByTechnicianItemAndKind) { TheServerCountsClocksByTechnicianItemAndKind(); }
-TEST_F(DayClockStatisticsOnPostgres, TheServerCountsClocksByTechnicianItemAndKind) { TheServerCountsClocksByTechnicianItemAndKind(); }
+TEST_F(DayClockStatisticsTest, TheServerCountsClocksByTechnicianItemAndKind) {
+  TheServerCountsClocksByTechnicianItemAndKind();
+}
+TEST_F(DayClockStatisticsOnPostgres, TheServerCountsClocksByTechnicianItemAndKind) {
+  TheServerCountsClocksByTechnicianItemAndKind();
+}
 
 void DayClockStatisticsTest::TheWindowShowsDepartedStaffWhenTickedCondensesAndFilters() {
   SetNow(TDateTime::EncodeDateTime(2024, 6, 11, 1, 0, 0));
@@ -197,7 +201,11 @@ void DayClockStatisticsTest::TheWindowShowsDepartedStaffWhenTickedCondensesAndFi
   EXPECT_GE(form.height(), screen.height());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 20000));
 }
-TEST_F(DayClockStatisticsTest, TheWindowShowsDepartedStaffWhenTickedCondensesAndFilters) { TheWindowShowsDepartedStaffWhenTickedCondensesAndFilters(); }
-TEST_F(DayClockStatisticsOnPostgres, TheWindowShowsDepartedStaffWhenTickedCondensesAndFilters) { TheWindowShowsDepartedStaffWhenTickedCondensesAndFilters(); }
+TEST_F(DayClockStatisticsTest, TheWindowShowsDepartedStaffWhenTickedCondensesAndFilters) {
+  TheWindowShowsDepartedStaffWhenTickedCondensesAndFilters();
+}
+TEST_F(DayClockStatisticsOnPostgres, TheWindowShowsDepartedStaffWhenTickedCondensesAndFilters) {
+  TheWindowShowsDepartedStaffWhenTickedCondensesAndFilters();
+}
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The job-title windows on the in-process server: staff titles with their
 // flags and order, the trait list, the surcharges, and the shared lists
 // the other windows read seeing a save at once.
+// Every window road also runs on PostgreSQL; only the Enter key walk is SQLite only.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -53,7 +54,6 @@ class HeadShipTest : public StaffServerTest {
     return out;
   }
   TBaseDSSM FBase;
- protected:
   // Walked on SQLite and on PostgreSQL.
   void TitlesAddOrderFlagsNamesAndTheSharedList();
   void ANewTitleNeedsAFreeNumberAndAName();
@@ -137,7 +137,9 @@ void HeadShipTest::TitlesAddOrderFlagsNamesAndTheSharedList() {
   EXPECT_FALSE(SaveScreenshot(&form, u"head_ship_browse_form"_s).isEmpty());
 }
 TEST_F(HeadShipTest, TitlesAddOrderFlagsNamesAndTheSharedList) { TitlesAddOrderFlagsNamesAndTheSharedList(); }
-TEST_F(HeadShipOnPostgres, TitlesAddOrderFlagsNamesAndTheSharedList) { TitlesAddOrderFlagsNamesAndTheSharedList(); }
+TEST_F(HeadShipOnPostgres, TitlesAddOrderFlagsNamesAndTheSharedList) {
+  TitlesAddOrderFlagsNamesAndTheSharedList();
+}
 
 // A new title without a number or a name, or with a number in use, is
 // refused in our words (no SQL text), and the changes stay.
@@ -305,7 +307,6 @@ class MinisterHeadShipTest : public HeadShipTest {
     for (int i = 0; i < l->count(); ++i) out << l->item(i)->text();
     return out;
   }
- protected:
   // Walked on SQLite and on PostgreSQL.
   void ListMappingPerShopAndTheDialog();
 };

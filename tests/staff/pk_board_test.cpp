@@ -1,6 +1,7 @@
 // The PK wall screen on the in-process server with the demo shop's scored
 // week: podium and bars in the server's order, two boards at once, "重新计算"
 // twice, the layout file, and the openers.
+// The podium, the totals, two boards and the recalculation run on both databases.
 #include <gtest/gtest.h>
 
 #include <QBarSeries>
@@ -108,7 +109,6 @@ class PkBoardTest : public ::testing::Test {
   static TProxyFixture* FFixture;
   TCdsDSSM FModule;
   TDialogAnswerer Answers;
- protected:
   // Walked on SQLite and on PostgreSQL.
   void ThePodiumAndTheBarsFollowTheServersOrder();
   void RecalculatedTwiceTheDailyScoresDoNotDouble();
@@ -193,7 +193,9 @@ void PkBoardTest::ThePodiumAndTheBarsFollowTheServersOrder() {
   NoExtraTeams();
 }
 TEST_F(PkBoardTest, ThePodiumAndTheBarsFollowTheServersOrder) { ThePodiumAndTheBarsFollowTheServersOrder(); }
-TEST_F(PkBoardOnPostgres, ThePodiumAndTheBarsFollowTheServersOrder) { ThePodiumAndTheBarsFollowTheServersOrder(); }
+TEST_F(PkBoardOnPostgres, ThePodiumAndTheBarsFollowTheServersOrder) {
+  ThePodiumAndTheBarsFollowTheServersOrder();
+}
 
 void PkBoardTest::RecalculatedTwiceTheDailyScoresDoNotDouble() {
   TPKForMonitorForm board;
@@ -221,8 +223,12 @@ void PkBoardTest::RecalculatedTwiceTheDailyScoresDoNotDouble() {
   EXPECT_EQ(Answers.Last().caption, u"岚舟软件提示"_s);
   EXPECT_EQ(Value("SELECT COUNT(*) FROM T_TEAMDAILYSCORE"), rows);
 }
-TEST_F(PkBoardTest, RecalculatedTwiceTheDailyScoresDoNotDouble) { RecalculatedTwiceTheDailyScoresDoNotDouble(); }
-TEST_F(PkBoardOnPostgres, RecalculatedTwiceTheDailyScoresDoNotDouble) { RecalculatedTwiceTheDailyScoresDoNotDouble(); }
+TEST_F(PkBoardTest, RecalculatedTwiceTheDailyScoresDoNotDouble) {
+  RecalculatedTwiceTheDailyScoresDoNotDouble();
+}
+TEST_F(PkBoardOnPostgres, RecalculatedTwiceTheDailyScoresDoNotDouble) {
+  RecalculatedTwiceTheDailyScoresDoNotDouble();
+}
 
 void PkBoardTest::TwoBoardsKeepTheirOwnCharts() {
   FourTeamsScored();

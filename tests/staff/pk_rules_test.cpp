@@ -1,5 +1,6 @@
 // Team PK rules: the item picker as a table of moves, and the rule windows
 // on the in-process server.
+// The rule windows and the scored week run on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -130,7 +131,6 @@ class PkRulesTest : public StaffServerTest {
     Sql("INSERT INTO T_CARDTYPE (F_ID, F_NAME, F_STATE, F_SHOPID) VALUES ('C1', '金卡', 0, '001')");
     FModule.cdsVGoods()->SetData(TPacketService(FFixture->Server().Database()).Query(u"SELECT F_ID, F_NAME FROM T_GOODS"_s));
   }
- protected:
   // Walked on SQLite and on PostgreSQL.
   void ItemRulesSavedEditedAndDeleted();
   void RechargeRulesOncePerCardType();
@@ -217,7 +217,9 @@ void PkRulesTest::RechargeRulesOncePerCardType() {
   browse.cbbCardType->setCurrentIndex(browse.cbbCardType->findData(u"C1"_s));
   browse.edtSupplementScore->setText(u"5"_s);
   browse.SaveSupplementScore();
-  EXPECT_EQ(Value("SELECT F_Score FROM T_SUPPLEMENTSCORERULE WHERE F_CardTypeID = 'C1' AND F_SHOPID = '001'").toDouble(), 5);
+  EXPECT_EQ(Value("SELECT F_Score FROM T_SUPPLEMENTSCORERULE WHERE F_CardTypeID = 'C1' AND F_SHOPID = '001'")
+                .toDouble(),
+            5);
   // A second rule for the card type is refused before it is sent.
   browse.AppendSupplementScore();
   browse.cbbCardType->setCurrentIndex(browse.cbbCardType->findData(u"C1"_s));
@@ -313,7 +315,9 @@ static void TheDemoWeekScoredAndRecalculatedTwice(TSqlDialect::Kind aKind) {
   SetServerNow(nullptr);
   SetRoutineClock(nullptr);
 }
-TEST(PkScoresTest, TheDemoWeekScoredAndRecalculatedTwice) { TheDemoWeekScoredAndRecalculatedTwice(TSqlDialect::Kind::SQLite); }
+TEST(PkScoresTest, TheDemoWeekScoredAndRecalculatedTwice) {
+  TheDemoWeekScoredAndRecalculatedTwice(TSqlDialect::Kind::SQLite);
+}
 TEST(PkScoresOnPostgres, TheDemoWeekScoredAndRecalculatedTwice) {
   TheDemoWeekScoredAndRecalculatedTwice(TSqlDialect::Kind::PostgreSQL);
 }

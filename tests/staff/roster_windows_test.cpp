@@ -2,6 +2,7 @@
 // 考勤排班表 with its quick rostering, save and export, 批量修改排班, and
 // 自动排班设置 with its items, save and preview; the commands the module
 // registers, and the automatic roster at start-up.
+// Every road runs on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -56,7 +57,6 @@ class RosterWindowsTest : public StaffServerTest {
     ReplaceShopParameter(TShopWorkerQueueParameter());
     StaffServerTest::TearDown();
   }
- protected:
   // Walked on SQLite and on PostgreSQL.
   void TheRosterWindowRostersByHandSavesAndExports();
   void TheTemplateEditorEditsItemsSavesAndPreviews();
@@ -130,8 +130,12 @@ void RosterWindowsTest::TheRosterWindowRostersByHandSavesAndExports() {
   EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(u'\n').toStdString();
   EXPECT_FALSE(SaveScreenshot(&form, u"dispose_form"_s).isEmpty());
 }
-TEST_F(RosterWindowsTest, TheRosterWindowRostersByHandSavesAndExports) { TheRosterWindowRostersByHandSavesAndExports(); }
-TEST_F(RosterWindowsOnPostgres, TheRosterWindowRostersByHandSavesAndExports) { TheRosterWindowRostersByHandSavesAndExports(); }
+TEST_F(RosterWindowsTest, TheRosterWindowRostersByHandSavesAndExports) {
+  TheRosterWindowRostersByHandSavesAndExports();
+}
+TEST_F(RosterWindowsOnPostgres, TheRosterWindowRostersByHandSavesAndExports) {
+  TheRosterWindowRostersByHandSavesAndExports();
+}
 
 // 职务 is a drop-down of the attendance titles: the checked names show
 // joined by "/", and the rows follow the checks.
@@ -228,8 +232,12 @@ void RosterWindowsTest::TheTemplateEditorEditsItemsSavesAndPreviews() {
   EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(u'\n').toStdString();
   EXPECT_FALSE(SaveScreenshot(&form, u"dispose_option_edit_form"_s).isEmpty());
 }
-TEST_F(RosterWindowsTest, TheTemplateEditorEditsItemsSavesAndPreviews) { TheTemplateEditorEditsItemsSavesAndPreviews(); }
-TEST_F(RosterWindowsOnPostgres, TheTemplateEditorEditsItemsSavesAndPreviews) { TheTemplateEditorEditsItemsSavesAndPreviews(); }
+TEST_F(RosterWindowsTest, TheTemplateEditorEditsItemsSavesAndPreviews) {
+  TheTemplateEditorEditsItemsSavesAndPreviews();
+}
+TEST_F(RosterWindowsOnPostgres, TheTemplateEditorEditsItemsSavesAndPreviews) {
+  TheTemplateEditorEditsItemsSavesAndPreviews();
+}
 
 // The template list shows its shops, kinds and items whole (they were cut
 // off), and keeps the operator's column widths for the next time.
@@ -251,8 +259,12 @@ void RosterWindowsTest::TheTemplateListReadsWholeAndKeepsItsLayout() {
   TDisposeOptionEdiTForm again;
   EXPECT_EQ(again.grdTemplates->columnWidth(2), 173);
 }
-TEST_F(RosterWindowsTest, TheTemplateListReadsWholeAndKeepsItsLayout) { TheTemplateListReadsWholeAndKeepsItsLayout(); }
-TEST_F(RosterWindowsOnPostgres, TheTemplateListReadsWholeAndKeepsItsLayout) { TheTemplateListReadsWholeAndKeepsItsLayout(); }
+TEST_F(RosterWindowsTest, TheTemplateListReadsWholeAndKeepsItsLayout) {
+  TheTemplateListReadsWholeAndKeepsItsLayout();
+}
+TEST_F(RosterWindowsOnPostgres, TheTemplateListReadsWholeAndKeepsItsLayout) {
+  TheTemplateListReadsWholeAndKeepsItsLayout();
+}
 
 // The main window's start-up job rosters the month, and the next one in its
 // last ten days; the commands test right 31.
@@ -276,8 +288,12 @@ void RosterWindowsTest::TheModuleRostersAtStartUpAndOpensItsWindows() {
   EXPECT_FALSE(registry.RunCommand({u"mmiDispose"_s}, nullptr, refusal));
   EXPECT_FALSE(refusal.isEmpty());
 }
-TEST_F(RosterWindowsTest, TheModuleRostersAtStartUpAndOpensItsWindows) { TheModuleRostersAtStartUpAndOpensItsWindows(); }
-TEST_F(RosterWindowsOnPostgres, TheModuleRostersAtStartUpAndOpensItsWindows) { TheModuleRostersAtStartUpAndOpensItsWindows(); }
+TEST_F(RosterWindowsTest, TheModuleRostersAtStartUpAndOpensItsWindows) {
+  TheModuleRostersAtStartUpAndOpensItsWindows();
+}
+TEST_F(RosterWindowsOnPostgres, TheModuleRostersAtStartUpAndOpensItsWindows) {
+  TheModuleRostersAtStartUpAndOpensItsWindows();
+}
 
 // 职员模板设置 with the picker: a preview saves nothing; the picked worker
 // gets the same plan; 取 消 in the picker leaves the list as it was.

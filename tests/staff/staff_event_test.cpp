@@ -2,6 +2,7 @@
 // expense items) on the in-process server: rights per button, default and
 // empty ranges, a new record after a save, delete questions and refusals,
 // the training's change-log rows and the reminder mode.
+// Every road runs on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -62,7 +63,6 @@ class StaffEventTest : public StaffServerTest {
     const QDate today(2024, 6, 10);
     return aName == u"study"_s ? StudyEventKind(today) : ExpensesEventKind(today);
   }
- protected:
   // Walked on SQLite and on PostgreSQL.
   void RangesRightsAndDeletesOfEachKind();
   void TrainingChangeLogAndTheExpensesReminder();
@@ -259,7 +259,9 @@ void StaffEventTest::TrainingChangeLogAndTheExpensesReminder() {
   EXPECT_EQ(expenses.Rows().FieldByName(u"F_SHOWWORKERID"_s)->AsString(), u"8"_s);
 }
 TEST_F(StaffEventTest, TrainingChangeLogAndTheExpensesReminder) { TrainingChangeLogAndTheExpensesReminder(); }
-TEST_F(StaffEventOnPostgres, TrainingChangeLogAndTheExpensesReminder) { TrainingChangeLogAndTheExpensesReminder(); }
+TEST_F(StaffEventOnPostgres, TrainingChangeLogAndTheExpensesReminder) {
+  TrainingChangeLogAndTheExpensesReminder();
+}
 
 void StaffEventTest::ATransferRenumbersAndMovesTheWorker() {
   TBaseDSSM base;
@@ -476,8 +478,12 @@ void StaffEventTest::ACardChangeGivesTheWorkerTheNewCardInOneSave() {
   EXPECT_EQ(DeleteWorkerCardChange(id), u"未找到要删除的数据,可能已经删除了!"_s);
   EXPECT_EQ(Value("SELECT F_CARDID FROM T_WORKER WHERE F_ARCHIVESID = 'A1'"), u"C2"_s);
 }
-TEST_F(StaffEventTest, ACardChangeGivesTheWorkerTheNewCardInOneSave) { ACardChangeGivesTheWorkerTheNewCardInOneSave(); }
-TEST_F(StaffEventOnPostgres, ACardChangeGivesTheWorkerTheNewCardInOneSave) { ACardChangeGivesTheWorkerTheNewCardInOneSave(); }
+TEST_F(StaffEventTest, ACardChangeGivesTheWorkerTheNewCardInOneSave) {
+  ACardChangeGivesTheWorkerTheNewCardInOneSave();
+}
+TEST_F(StaffEventOnPostgres, ACardChangeGivesTheWorkerTheNewCardInOneSave) {
+  ACardChangeGivesTheWorkerTheNewCardInOneSave();
+}
 
 void StaffEventTest::RewardsAndPenaltiesThroughTheListAndTheDialog() {
   Sql("DELETE FROM T_HORTATIVE");
@@ -594,8 +600,12 @@ void StaffEventTest::RewardsAndPenaltiesThroughTheListAndTheDialog() {
   list.DeleteRecord();
   EXPECT_TRUE(Answers.Texts().last().startsWith(u"删除失败！"_s));
 }
-TEST_F(StaffEventTest, RewardsAndPenaltiesThroughTheListAndTheDialog) { RewardsAndPenaltiesThroughTheListAndTheDialog(); }
-TEST_F(StaffEventOnPostgres, RewardsAndPenaltiesThroughTheListAndTheDialog) { RewardsAndPenaltiesThroughTheListAndTheDialog(); }
+TEST_F(StaffEventTest, RewardsAndPenaltiesThroughTheListAndTheDialog) {
+  RewardsAndPenaltiesThroughTheListAndTheDialog();
+}
+TEST_F(StaffEventOnPostgres, RewardsAndPenaltiesThroughTheListAndTheDialog) {
+  RewardsAndPenaltiesThroughTheListAndTheDialog();
+}
 
 // A worker who has left is refused by every event dialog: not offered by
 // the choosers, refused with the transfer's words in the number boxes (the
@@ -729,5 +739,9 @@ void StaffEventTest::TalksShowTheirStateInWordsAndTheirDatesAsDays() {
   EXPECT_EQ(ReadMoment("SELECT F_TALKDATE FROM T_TALK WHERE F_AUTOID = 1", "yyyy-mm-dd"), u"2024-06-20"_s);
   BaseDSSM = nullptr;
 }
-TEST_F(StaffEventTest, TalksShowTheirStateInWordsAndTheirDatesAsDays) { TalksShowTheirStateInWordsAndTheirDatesAsDays(); }
-TEST_F(StaffEventOnPostgres, TalksShowTheirStateInWordsAndTheirDatesAsDays) { TalksShowTheirStateInWordsAndTheirDatesAsDays(); }
+TEST_F(StaffEventTest, TalksShowTheirStateInWordsAndTheirDatesAsDays) {
+  TalksShowTheirStateInWordsAndTheirDatesAsDays();
+}
+TEST_F(StaffEventOnPostgres, TalksShowTheirStateInWordsAndTheirDatesAsDays) {
+  TalksShowTheirStateInWordsAndTheirDatesAsDays();
+}

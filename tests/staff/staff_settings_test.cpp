@@ -3,6 +3,7 @@
 // rules (availability by feedback, the scan's CheckByGoodID), technician
 // rooms coded per shop, and the ZK fingerprint window on the simulated
 // sensor.
+// The rules, rooms and fingerprint roads run on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -111,7 +112,6 @@ class StaffSettingsTest : public StaffServerTest {
     aPicker->edtSearch->clear();
   }
   TBaseDSSM FBase;
- protected:
   // Walked on SQLite and on PostgreSQL.
   void MixedRuleSavedListedAndUsedByTheNextStatisticsWithoutARestart();
   void SatisfactionRulesOnePerItemAndFeedbackText();
@@ -228,8 +228,12 @@ void StaffSettingsTest::MixedRuleSavedListedAndUsedByTheNextStatisticsWithoutARe
   EXPECT_EQ(virtualRows.FieldByName(u"F_TYPE"_s)->AsString(), u"混排自动加一轮"_s);
   EXPECT_EQ(virtualRows.FieldByName(u"F_HEADSHIPID"_s)->AsString(), u"H2"_s);
 }
-TEST_F(StaffSettingsTest, MixedRuleSavedListedAndUsedByTheNextStatisticsWithoutARestart) { MixedRuleSavedListedAndUsedByTheNextStatisticsWithoutARestart(); }
-TEST_F(StaffSettingsOnPostgres, MixedRuleSavedListedAndUsedByTheNextStatisticsWithoutARestart) { MixedRuleSavedListedAndUsedByTheNextStatisticsWithoutARestart(); }
+TEST_F(StaffSettingsTest, MixedRuleSavedListedAndUsedByTheNextStatisticsWithoutARestart) {
+  MixedRuleSavedListedAndUsedByTheNextStatisticsWithoutARestart();
+}
+TEST_F(StaffSettingsOnPostgres, MixedRuleSavedListedAndUsedByTheNextStatisticsWithoutARestart) {
+  MixedRuleSavedListedAndUsedByTheNextStatisticsWithoutARestart();
+}
 
 void StaffSettingsTest::SatisfactionRulesWithoutFeedbackAndTheScansCheck() {
   TSatisfyCardBrowseForm browse;
@@ -305,8 +309,12 @@ void StaffSettingsTest::SatisfactionRulesWithoutFeedbackAndTheScansCheck() {
   ASSERT_TRUE(FModule.cdsSatisfyCard()->Active());
   EXPECT_EQ(FModule.cdsSatisfyCard()->RecordCount(), 1);
 }
-TEST_F(StaffSettingsTest, SatisfactionRulesWithoutFeedbackAndTheScansCheck) { SatisfactionRulesWithoutFeedbackAndTheScansCheck(); }
-TEST_F(StaffSettingsOnPostgres, SatisfactionRulesWithoutFeedbackAndTheScansCheck) { SatisfactionRulesWithoutFeedbackAndTheScansCheck(); }
+TEST_F(StaffSettingsTest, SatisfactionRulesWithoutFeedbackAndTheScansCheck) {
+  SatisfactionRulesWithoutFeedbackAndTheScansCheck();
+}
+TEST_F(StaffSettingsOnPostgres, SatisfactionRulesWithoutFeedbackAndTheScansCheck) {
+  SatisfactionRulesWithoutFeedbackAndTheScansCheck();
+}
 
 void StaffSettingsTest::SatisfactionRulesOnePerItemAndFeedbackText() {
   TShopWorkerQueueParameter p;
@@ -358,8 +366,12 @@ void StaffSettingsTest::SatisfactionRulesOnePerItemAndFeedbackText() {
   EXPECT_TRUE(TSatisfyCardRuleClient().CheckByGoodID(u"G1"_s, money));
   EXPECT_EQ(money, Currency::parse(u"2"_s));
 }
-TEST_F(StaffSettingsTest, SatisfactionRulesOnePerItemAndFeedbackText) { SatisfactionRulesOnePerItemAndFeedbackText(); }
-TEST_F(StaffSettingsOnPostgres, SatisfactionRulesOnePerItemAndFeedbackText) { SatisfactionRulesOnePerItemAndFeedbackText(); }
+TEST_F(StaffSettingsTest, SatisfactionRulesOnePerItemAndFeedbackText) {
+  SatisfactionRulesOnePerItemAndFeedbackText();
+}
+TEST_F(StaffSettingsOnPostgres, SatisfactionRulesOnePerItemAndFeedbackText) {
+  SatisfactionRulesOnePerItemAndFeedbackText();
+}
 
 void StaffSettingsTest::RoomCodesPerShop() {
   Sql("INSERT INTO T_WORKERROOM (F_ID, F_SHOPID, F_NAME) VALUES ('001', '001', '一号'), ('002', '001', '二号'), "
@@ -419,8 +431,9 @@ TEST_F(StaffSettingsTest, CommandsTestTheirRights) {
 
 class ZkFingerPrintTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    FFixture = new TProxyFixture(nullptr);
+  static void SetUpTestSuite() { StartServer(TSqlDialect::Kind::SQLite); }
+  static void StartServer(TSqlDialect::Kind aKind) {
+    FFixture = new TProxyFixture(nullptr, 4, {}, aKind);
     InitDemoShop(FFixture->Server().Database(), {u"admin-pw"_s, u"cashier-pw"_s});
   }
   static void TearDownTestSuite() {
@@ -452,9 +465,17 @@ class ZkFingerPrintTest : public ::testing::Test {
   inline static TProxyFixture* FFixture = nullptr;
   TBaseDSSM FBase;
   TDialogAnswerer Answers;
+  // Walked on SQLite and on PostgreSQL.
+  void EnrolmentRefusedForAStoredFingerCancelledCompletedAndOverwritten();
+  void ATestMatchesOperatorsFirstAndClosingGivesTheSensorBack();
 };
 
-TEST_F(ZkFingerPrintTest, EnrolmentRefusedForAStoredFingerCancelledCompletedAndOverwritten) {
+class ZkFingerPrintOnPostgres : public ZkFingerPrintTest {
+ protected:
+  static void SetUpTestSuite() { StartServer(TSqlDialect::Kind::PostgreSQL); }
+};
+
+void ZkFingerPrintTest::EnrolmentRefusedForAStoredFingerCancelledCompletedAndOverwritten() {
   TFingerPrintZKForm f;
   ASSERT_TRUE(f.DeviceAvailable());
   EXPECT_EQ(f.windowTitle(), u"指纹识别   指纹仪已连接 SensorNum:SIM-0001"_s);
@@ -521,6 +542,12 @@ TEST_F(ZkFingerPrintTest, EnrolmentRefusedForAStoredFingerCancelledCompletedAndO
   EXPECT_EQ(One(u"SELECT F_FINGERPRINT FROM T_FINGERPLATE WHERE F_IDENTITYID = '管理员' AND F_FINGER = '右手拇指'"_s), u"U-RT-2"_s);
   SaveScreenshot(&f, u"指纹识别ZK"_s);
 }
+TEST_F(ZkFingerPrintTest, EnrolmentRefusedForAStoredFingerCancelledCompletedAndOverwritten) {
+  EnrolmentRefusedForAStoredFingerCancelledCompletedAndOverwritten();
+}
+TEST_F(ZkFingerPrintOnPostgres, EnrolmentRefusedForAStoredFingerCancelledCompletedAndOverwritten) {
+  EnrolmentRefusedForAStoredFingerCancelledCompletedAndOverwritten();
+}
 
 // An engine that does not start ends the opening before the window's lists
 // are read.
@@ -534,7 +561,7 @@ TEST_F(ZkFingerPrintTest, AnEngineThatDoesNotStartEndsTheOpening) {
   EXPECT_EQ(f.cbUser->count(), 0);
 }
 
-TEST_F(ZkFingerPrintTest, ATestMatchesOperatorsFirstAndClosingGivesTheSensorBack) {
+void ZkFingerPrintTest::ATestMatchesOperatorsFirstAndClosingGivesTheSensorBack() {
   // The same template for an operator and a technician.
   FFixture->Server().Database().Exec(u"INSERT INTO T_FINGERPLATE (F_ID, F_TYPE, F_IDENTITYID, F_FINGER, F_FINGERPRINT, F_SHOPID) "
                                      "VALUES ('T1', '用户授权', '收银员', '右手拇指', 'BOTH', '001'), "
@@ -567,6 +594,12 @@ TEST_F(ZkFingerPrintTest, ATestMatchesOperatorsFirstAndClosingGivesTheSensorBack
     EXPECT_TRUE(LastLog(f).startsWith(u"认证成功"_s)) << LastLog(f).toStdString();
   }
   EXPECT_TRUE(member->Engine()->Active()) << "closing gives the sensor back";
+}
+TEST_F(ZkFingerPrintTest, ATestMatchesOperatorsFirstAndClosingGivesTheSensorBack) {
+  ATestMatchesOperatorsFirstAndClosingGivesTheSensorBack();
+}
+TEST_F(ZkFingerPrintOnPostgres, ATestMatchesOperatorsFirstAndClosingGivesTheSensorBack) {
+  ATestMatchesOperatorsFirstAndClosingGivesTheSensorBack();
 }
 
 TEST(ZkFeatureText, PressTexts) {

@@ -1,5 +1,6 @@
 // The staff list: its figures and filters, and the window on the in-process
 // server with placeholders, leavers, new, edit and a refused delete.
+// The window roads run on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -88,7 +89,6 @@ class WorkerBrowseTest : public StaffServerTest {
     d.First();
     return out;
   }
- protected:
   // Walked on SQLite and on PostgreSQL.
   void TheWindowListsFiltersAddsEditsAndRefusesADelete();
   void PopupCommandsRecommendCopyPrintAndLeave();
@@ -181,8 +181,12 @@ void WorkerBrowseTest::TheWindowListsFiltersAddsEditsAndRefusesADelete() {
   EXPECT_TRUE(unfit.isEmpty()) << unfit.join(u'\n').toStdString();
   EXPECT_FALSE(SaveScreenshot(&form, u"worker_browse_form"_s).isEmpty());
 }
-TEST_F(WorkerBrowseTest, TheWindowListsFiltersAddsEditsAndRefusesADelete) { TheWindowListsFiltersAddsEditsAndRefusesADelete(); }
-TEST_F(WorkerBrowseOnPostgres, TheWindowListsFiltersAddsEditsAndRefusesADelete) { TheWindowListsFiltersAddsEditsAndRefusesADelete(); }
+TEST_F(WorkerBrowseTest, TheWindowListsFiltersAddsEditsAndRefusesADelete) {
+  TheWindowListsFiltersAddsEditsAndRefusesADelete();
+}
+TEST_F(WorkerBrowseOnPostgres, TheWindowListsFiltersAddsEditsAndRefusesADelete) {
+  TheWindowListsFiltersAddsEditsAndRefusesADelete();
+}
 
 void WorkerBrowseTest::PopupCommandsRecommendCopyPrintAndLeave() {
   Sql("UPDATE T_WORKER SET F_TELEPHONE = '139' WHERE F_ARCHIVESID = 'A3'");
@@ -236,8 +240,12 @@ void WorkerBrowseTest::PopupCommandsRecommendCopyPrintAndLeave() {
   EXPECT_FALSE(form.isVisible());
   EXPECT_FALSE(QFileInfo::exists(layout));
 }
-TEST_F(WorkerBrowseTest, PopupCommandsRecommendCopyPrintAndLeave) { PopupCommandsRecommendCopyPrintAndLeave(); }
-TEST_F(WorkerBrowseOnPostgres, PopupCommandsRecommendCopyPrintAndLeave) { PopupCommandsRecommendCopyPrintAndLeave(); }
+TEST_F(WorkerBrowseTest, PopupCommandsRecommendCopyPrintAndLeave) {
+  PopupCommandsRecommendCopyPrintAndLeave();
+}
+TEST_F(WorkerBrowseOnPostgres, PopupCommandsRecommendCopyPrintAndLeave) {
+  PopupCommandsRecommendCopyPrintAndLeave();
+}
 
 void WorkerBrowseTest::SearchFrameAndAListFilterReachPrintAndExport() {
   FModule.cdsSearchCondition()->SetData(TSearchConditionRuleClient().GetAll(true));
@@ -285,5 +293,9 @@ void WorkerBrowseTest::SearchFrameAndAListFilterReachPrintAndExport() {
   ASSERT_EQ(sheet.size(), 2u);  // the header and the one worker
   EXPECT_EQ(sheet[1].value(0), u"10"_s);
 }
-TEST_F(WorkerBrowseTest, SearchFrameAndAListFilterReachPrintAndExport) { SearchFrameAndAListFilterReachPrintAndExport(); }
-TEST_F(WorkerBrowseOnPostgres, SearchFrameAndAListFilterReachPrintAndExport) { SearchFrameAndAListFilterReachPrintAndExport(); }
+TEST_F(WorkerBrowseTest, SearchFrameAndAListFilterReachPrintAndExport) {
+  SearchFrameAndAListFilterReachPrintAndExport();
+}
+TEST_F(WorkerBrowseOnPostgres, SearchFrameAndAListFilterReachPrintAndExport) {
+  SearchFrameAndAListFilterReachPrintAndExport();
+}

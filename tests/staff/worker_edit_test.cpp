@@ -1,6 +1,7 @@
 // The staff record editor: its rules as tables of cases, and the window on
 // the in-process server with photo, rights, traits, contacts, renumbering
 // and the save's refusals; the important dates and their reminder list.
+// The window roads run on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -124,7 +125,6 @@ class WorkerEditTest : public StaffServerTest {
     emit list->activated(at);
   }
   QString FPhotos;
- protected:
   // Walked on SQLite and on PostgreSQL.
   void ANewWorkerWithPhotoRightsAndTraitsThenRenumberedWithContacts();
   void ImportantDatesOfAWorkerAndTheReminderList();
@@ -277,8 +277,12 @@ void WorkerEditTest::ANewWorkerWithPhotoRightsAndTraitsThenRenumberedWithContact
   EXPECT_TRUE(unfit.isEmpty()) << unfit.join(u'\n').toStdString();
   EXPECT_FALSE(SaveScreenshot(&form, u"worker_edit_form"_s).isEmpty());
 }
-TEST_F(WorkerEditTest, ANewWorkerWithPhotoRightsAndTraitsThenRenumberedWithContacts) { ANewWorkerWithPhotoRightsAndTraitsThenRenumberedWithContacts(); }
-TEST_F(WorkerEditOnPostgres, ANewWorkerWithPhotoRightsAndTraitsThenRenumberedWithContacts) { ANewWorkerWithPhotoRightsAndTraitsThenRenumberedWithContacts(); }
+TEST_F(WorkerEditTest, ANewWorkerWithPhotoRightsAndTraitsThenRenumberedWithContacts) {
+  ANewWorkerWithPhotoRightsAndTraitsThenRenumberedWithContacts();
+}
+TEST_F(WorkerEditOnPostgres, ANewWorkerWithPhotoRightsAndTraitsThenRenumberedWithContacts) {
+  ANewWorkerWithPhotoRightsAndTraitsThenRenumberedWithContacts();
+}
 
 void WorkerEditTest::OnlyTheCardGroupForAnOperatorWhoMayChangeCards() {
   UserPopedom[298 - 1] = u'0';
@@ -323,8 +327,12 @@ void WorkerEditTest::OnlyTheCardGroupForAnOperatorWhoMayChangeCards() {
   EXPECT_THROW(TWorkerRuleClient().Save(worker.Delta(), Variant(), errors, message), std::exception);
   EXPECT_NE(Value("SELECT F_NAME FROM T_WORKER WHERE F_ARCHIVESID = 'A1'"), u"改名"_s);
 }
-TEST_F(WorkerEditTest, OnlyTheCardGroupForAnOperatorWhoMayChangeCards) { OnlyTheCardGroupForAnOperatorWhoMayChangeCards(); }
-TEST_F(WorkerEditOnPostgres, OnlyTheCardGroupForAnOperatorWhoMayChangeCards) { OnlyTheCardGroupForAnOperatorWhoMayChangeCards(); }
+TEST_F(WorkerEditTest, OnlyTheCardGroupForAnOperatorWhoMayChangeCards) {
+  OnlyTheCardGroupForAnOperatorWhoMayChangeCards();
+}
+TEST_F(WorkerEditOnPostgres, OnlyTheCardGroupForAnOperatorWhoMayChangeCards) {
+  OnlyTheCardGroupForAnOperatorWhoMayChangeCards();
+}
 
 void WorkerEditTest::ImportantDatesOfAWorkerAndTheReminderList() {
   TWorkerCOMMEMORATEForm form;
@@ -365,8 +373,12 @@ void WorkerEditTest::ImportantDatesOfAWorkerAndTheReminderList() {
   EXPECT_EQ(Answers.Texts().last(), u"您确定要删除名称【合同到期】的重要提醒吗？\r"_s);
   EXPECT_EQ(Value("SELECT COUNT(*) FROM T_WORKERCOMMEMORATE WHERE F_NAME = '合同到期'"), u"0"_s);
 }
-TEST_F(WorkerEditTest, ImportantDatesOfAWorkerAndTheReminderList) { ImportantDatesOfAWorkerAndTheReminderList(); }
-TEST_F(WorkerEditOnPostgres, ImportantDatesOfAWorkerAndTheReminderList) { ImportantDatesOfAWorkerAndTheReminderList(); }
+TEST_F(WorkerEditTest, ImportantDatesOfAWorkerAndTheReminderList) {
+  ImportantDatesOfAWorkerAndTheReminderList();
+}
+TEST_F(WorkerEditOnPostgres, ImportantDatesOfAWorkerAndTheReminderList) {
+  ImportantDatesOfAWorkerAndTheReminderList();
+}
 
 // Deleting one date keeps the other rows' unsaved edits; the reminder count
 // takes the "MMDD" texts the main window sends, also over the new year.
@@ -408,5 +420,9 @@ void WorkerEditTest::ImportantDatesDeleteKeepsOtherEditsAndRemindersTakeMonthDay
   EXPECT_EQ(names(u"2024-06-15"_s, u"2024-06-22"_s, u"001"_s), u"合同"_s);
   EXPECT_EQ(names(u"0701"_s, u"0710"_s, u"001"_s), QString());
 }
-TEST_F(WorkerEditTest, ImportantDatesDeleteKeepsOtherEditsAndRemindersTakeMonthDays) { ImportantDatesDeleteKeepsOtherEditsAndRemindersTakeMonthDays(); }
-TEST_F(WorkerEditOnPostgres, ImportantDatesDeleteKeepsOtherEditsAndRemindersTakeMonthDays) { ImportantDatesDeleteKeepsOtherEditsAndRemindersTakeMonthDays(); }
+TEST_F(WorkerEditTest, ImportantDatesDeleteKeepsOtherEditsAndRemindersTakeMonthDays) {
+  ImportantDatesDeleteKeepsOtherEditsAndRemindersTakeMonthDays();
+}
+TEST_F(WorkerEditOnPostgres, ImportantDatesDeleteKeepsOtherEditsAndRemindersTakeMonthDays) {
+  ImportantDatesDeleteKeepsOtherEditsAndRemindersTakeMonthDays();
+}

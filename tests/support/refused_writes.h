@@ -17,12 +17,14 @@ class TRefusedWrites {
       FDb.Exec(QStringLiteral("CREATE OR REPLACE FUNCTION test_refuse_write() RETURNS trigger AS $$ BEGIN "
                               "RAISE EXCEPTION '%1'; END $$ LANGUAGE plpgsql")
                    .arg(aMessage));
-    FDb.Exec(Postgres() ? QStringLiteral("CREATE TRIGGER test_refuse_write BEFORE %1 ON %2 FOR EACH ROW EXECUTE FUNCTION "
-                                         "test_refuse_write()")
-                              .arg(aEvent, aTable)
-                        : QStringLiteral("CREATE TRIGGER test_refuse_write BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, "
-                                         "'%3'); END")
-                              .arg(aEvent, aTable, aMessage));
+    FDb.Exec(
+        Postgres()
+            ? QStringLiteral("CREATE TRIGGER test_refuse_write BEFORE %1 ON %2 FOR EACH ROW EXECUTE FUNCTION "
+                             "test_refuse_write()")
+                  .arg(aEvent, aTable)
+            : QStringLiteral("CREATE TRIGGER test_refuse_write BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, "
+                             "'%3'); END")
+                  .arg(aEvent, aTable, aMessage));
   }
   ~TRefusedWrites() {
     FDb.Exec(Postgres() ? QStringLiteral("DROP TRIGGER test_refuse_write ON %1").arg(FTable)

@@ -53,7 +53,9 @@ class ShopServerTest : public ::testing::Test {
     QSqlQuery q = db.Prepare(QString::fromUtf8(sql));
     TDatabase::Exec(q);
     if (!q.next()) return QStringLiteral("<none>");
-    return db.FromDb(q.value(0), TColumnKind::DateTime).toDateTime().FormatDateTime(QString::fromUtf8(format));
+    return db.FromDb(q.value(0), TColumnKind::DateTime)
+        .toDateTime()
+        .FormatDateTime(QString::fromUtf8(format));
   }
 
   static inline TProxyFixture* FFixture = nullptr;
