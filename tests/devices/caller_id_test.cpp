@@ -2,6 +2,7 @@
 // call-back from a thread of its own), the queue of the caller-ID window
 // (two calls in one tick, numbers that are not looked up), the call log with
 // the caller's member, photo and habits, and the card-payment path.
+// The call log roads run on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -166,9 +167,16 @@ class CallLogTest : public TDevicesTest {
   }
   static int Logged() { return One(QStringLiteral("SELECT COUNT(*) FROM T_PHONELOG")).toInt(); }
   TKeptValues FKeptRights{UserPopedom, SystemParameter, ShopParameter};
+  // Walked on SQLite and on PostgreSQL.
+  void TwoCallsInOneTickAreLoggedOneByOneWithTheCallersMember();
+  void TheCallersPhotoWithoutAPhotoFolderSet();
+  void TheChoicesAndTheAutoStartAreKeptForTheNextOpening();
+  void WithTheCardPaymentWindowOpenTheChosenMemberIsTyped();
 };
 
-TEST_F(CallLogTest, TwoCallsInOneTickAreLoggedOneByOneWithTheCallersMember) {
+using CallLogOnPostgres = DevicesOnPostgres<CallLogTest>;
+
+void CallLogTest::TwoCallsInOneTickAreLoggedOneByOneWithTheCallersMember() {
   TDialogAnswerer answerer;
   TLDTMainForm* box = TLDTMainForm::Instance();
   EXPECT_EQ(box->windowTitle(), LDTMainCaption);
@@ -234,10 +242,16 @@ TEST_F(CallLogTest, TwoCallsInOneTickAreLoggedOneByOneWithTheCallersMember) {
   EXPECT_TRUE(TPhoneLogBrowseForm::Instance()->gridLog->isColumnHidden(2));
   QFile::remove(WexoAppFile(QStringLiteral("GridIni/PhoneLogBrowseForm.ini")));
 }
+TEST_F(CallLogTest, TwoCallsInOneTickAreLoggedOneByOneWithTheCallersMember) {
+  TwoCallsInOneTickAreLoggedOneByOneWithTheCallersMember();
+}
+TEST_F(CallLogOnPostgres, TwoCallsInOneTickAreLoggedOneByOneWithTheCallersMember) {
+  TwoCallsInOneTickAreLoggedOneByOneWithTheCallersMember();
+}
 
 // Without a photo folder set, the caller's photo comes from the folder
 // beside the program, where the member windows keep it.
-TEST_F(CallLogTest, TheCallersPhotoWithoutAPhotoFolderSet) {
+void CallLogTest::TheCallersPhotoWithoutAPhotoFolderSet() {
   SystemParameter.LocalPhotoPath.clear();
   QDir().mkpath(WexoAppFile(QStringLiteral("Photo")));
   const QString file = WexoAppFile(QStringLiteral("Photo/M001.jpg"));
@@ -246,8 +260,10 @@ TEST_F(CallLogTest, TheCallersPhotoWithoutAPhotoFolderSet) {
   EXPECT_FALSE(TPhoneLogBrowseForm::Instance()->imgPhoto->pixmap().isNull());
   QFile::remove(file);
 }
+TEST_F(CallLogTest, TheCallersPhotoWithoutAPhotoFolderSet) { TheCallersPhotoWithoutAPhotoFolderSet(); }
+TEST_F(CallLogOnPostgres, TheCallersPhotoWithoutAPhotoFolderSet) { TheCallersPhotoWithoutAPhotoFolderSet(); }
 
-TEST_F(CallLogTest, TheChoicesAndTheAutoStartAreKeptForTheNextOpening) {
+void CallLogTest::TheChoicesAndTheAutoStartAreKeptForTheNextOpening() {
   TAppInfo().SetIsAutoStartLDT(false);
   TLDTMainForm* form = TLDTMainForm::Instance();
   form->show();
@@ -272,8 +288,14 @@ TEST_F(CallLogTest, TheChoicesAndTheAutoStartAreKeptForTheNextOpening) {
   TLDTMainForm::Free();
   QFile::remove(WexoAppFile(QStringLiteral("GridIni/LDTMainForm.Ini")));
 }
+TEST_F(CallLogTest, TheChoicesAndTheAutoStartAreKeptForTheNextOpening) {
+  TheChoicesAndTheAutoStartAreKeptForTheNextOpening();
+}
+TEST_F(CallLogOnPostgres, TheChoicesAndTheAutoStartAreKeptForTheNextOpening) {
+  TheChoicesAndTheAutoStartAreKeptForTheNextOpening();
+}
 
-TEST_F(CallLogTest, WithTheCardPaymentWindowOpenTheChosenMemberIsTyped) {
+void CallLogTest::WithTheCardPaymentWindowOpenTheChosenMemberIsTyped() {
   TDialogAnswerer answerer;
   ShopParameter.IsReadCardFrmAutoSearch = 1;
   QStringList typed;
@@ -310,6 +332,12 @@ TEST_F(CallLogTest, WithTheCardPaymentWindowOpenTheChosenMemberIsTyped) {
   form->ProcessQueue();
   EXPECT_EQ(typed.size(), 1);
   EXPECT_EQ(answerer.Texts().last(), QStringLiteral(u"未找到与该信息相符的会员(联系方式:13000000000)"));
+}
+TEST_F(CallLogTest, WithTheCardPaymentWindowOpenTheChosenMemberIsTyped) {
+  WithTheCardPaymentWindowOpenTheChosenMemberIsTyped();
+}
+TEST_F(CallLogOnPostgres, WithTheCardPaymentWindowOpenTheChosenMemberIsTyped) {
+  WithTheCardPaymentWindowOpenTheChosenMemberIsTyped();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The room console: the command JSON and the bit tables, and the console
 // window on the in-process server with the demo shop's devices, scenes and
 // stored state, the companion peer reading every command it sends.
+// The console window roads run on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -21,11 +22,12 @@
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "platform/client_data_set.h"
+#include "tests/devices/devices_fixture.h"
 #include "tests/foundation/routine_test_data.h"
 #include "tests/support/companion_link.h"
-#include "tests/devices/devices_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
+#include "tests/support/refused_writes.h"
 #include "tests/support/screenshot.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -140,9 +142,19 @@ class RoomConsoleTest : public TDevicesTest {
 
   TCompanionPeer FPeer;
   TCompanionLink FLink;
+  // Walked on SQLite and on PostgreSQL.
+  void TheRoomSettingLoadsTheStoredStateThroughTheDeviceListAndSavesWhatTheOperatorSet();
+  void ARoomWithoutStateShowsTheDefaultSceneAndItsSaveAddsTheRow();
+  void ScenesTakeTheLowestFreeIndexStopAtSixteenKeepTheBuiltInOnesAndAnnounceTheirSave();
+  void ARefusedSaveIsToldSendsNothingAndReloads();
+  void LiveSwitchingSendsOneCommandPerChangeAndNothingWhileLoading();
+  void AllRoomsGoToEveryDeviceAndOnlyTheSceneSwitchAsks();
+  void ARoomWithoutADeviceShowsTheConfigurationMessageInsteadOfTheWindow();
 };
 
-TEST_F(RoomConsoleTest, TheRoomSettingLoadsTheStoredStateThroughTheDeviceListAndSavesWhatTheOperatorSet) {
+using RoomConsoleOnPostgres = DevicesOnPostgres<RoomConsoleTest>;
+
+void RoomConsoleTest::TheRoomSettingLoadsTheStoredStateThroughTheDeviceListAndSavesWhatTheOperatorSet() {
   TDialogAnswerer answerer;
   TGDConsoleCenterForm f;
   f.LoadData(QStringLiteral("001-R101"), QString(), false, QString());
@@ -184,8 +196,15 @@ TEST_F(RoomConsoleTest, TheRoomSettingLoadsTheStoredStateThroughTheDeviceListAnd
   EXPECT_TRUE(Control(f, 11, TConsoleControlKind::Option)->isChecked());
   EXPECT_FALSE(Control(f, 13, TConsoleControlKind::Option)->isChecked());
 }
+TEST_F(RoomConsoleTest, TheRoomSettingLoadsTheStoredStateThroughTheDeviceListAndSavesWhatTheOperatorSet) {
+  TheRoomSettingLoadsTheStoredStateThroughTheDeviceListAndSavesWhatTheOperatorSet();
+}
+TEST_F(RoomConsoleOnPostgres,
+       TheRoomSettingLoadsTheStoredStateThroughTheDeviceListAndSavesWhatTheOperatorSet) {
+  TheRoomSettingLoadsTheStoredStateThroughTheDeviceListAndSavesWhatTheOperatorSet();
+}
 
-TEST_F(RoomConsoleTest, ARoomWithoutStateShowsTheDefaultSceneAndItsSaveAddsTheRow) {
+void RoomConsoleTest::ARoomWithoutStateShowsTheDefaultSceneAndItsSaveAddsTheRow() {
   TDialogAnswerer answerer;
   TGDConsoleCenterForm f;
   f.LoadData(QStringLiteral("001-R102"), QString(), false, QString());
@@ -205,11 +224,16 @@ TEST_F(RoomConsoleTest, ARoomWithoutStateShowsTheDefaultSceneAndItsSaveAddsTheRo
   EXPECT_EQ(Commands(2), (QStringList{"001-R102|2|0|17,1,3|100|26", "001-R102|1|0|255,255,255|0|0"}));
   EXPECT_EQ(f.Panels[2]->text(), QStringLiteral("读取完毕"));
 }
+TEST_F(RoomConsoleTest, ARoomWithoutStateShowsTheDefaultSceneAndItsSaveAddsTheRow) {
+  ARoomWithoutStateShowsTheDefaultSceneAndItsSaveAddsTheRow();
+}
+TEST_F(RoomConsoleOnPostgres, ARoomWithoutStateShowsTheDefaultSceneAndItsSaveAddsTheRow) {
+  ARoomWithoutStateShowsTheDefaultSceneAndItsSaveAddsTheRow();
+}
 
-TEST_F(RoomConsoleTest, ARefusedSaveIsToldSendsNothingAndReloads) {
-  FFixture->Server().Database().Exec(
-      QStringLiteral("CREATE TRIGGER T_GDCSTATE_REFUSE BEFORE UPDATE ON T_GDCSTATE BEGIN SELECT RAISE(ABORT, '设备状态被锁定'); END"),
-      {});
+void RoomConsoleTest::ARefusedSaveIsToldSendsNothingAndReloads() {
+  TRefusedWrites refused(FFixture->Server().Database(), QStringLiteral("T_GDCSTATE"),
+                         QStringLiteral("UPDATE"), QStringLiteral("设备状态被锁定"));
   TDialogAnswerer answerer;
   TGDConsoleCenterForm f;
   f.LoadData(QStringLiteral("001-R101"), QString(), false, QString());
@@ -220,10 +244,15 @@ TEST_F(RoomConsoleTest, ARefusedSaveIsToldSendsNothingAndReloads) {
   EXPECT_TRUE(answerer.Last().text.contains(QStringLiteral("设备状态被锁定")));
   EXPECT_NE(f.seTemperature->value(), 30);
   EXPECT_TRUE(Commands(0).isEmpty());
-  Sql(QStringLiteral("DROP TRIGGER T_GDCSTATE_REFUSE"));
+}
+TEST_F(RoomConsoleTest, ARefusedSaveIsToldSendsNothingAndReloads) {
+  ARefusedSaveIsToldSendsNothingAndReloads();
+}
+TEST_F(RoomConsoleOnPostgres, ARefusedSaveIsToldSendsNothingAndReloads) {
+  ARefusedSaveIsToldSendsNothingAndReloads();
 }
 
-TEST_F(RoomConsoleTest, LiveSwitchingSendsOneCommandPerChangeAndNothingWhileLoading) {
+void RoomConsoleTest::LiveSwitchingSendsOneCommandPerChangeAndNothingWhileLoading() {
   TDialogAnswerer answerer;
   Sql(QStringLiteral("UPDATE T_GDCSTATE SET F_ENABLETWO = 127, F_ENABLETHREE = 254 WHERE F_ADDRESS = '101'"));
   TGDConsoleCenterForm f;
@@ -255,8 +284,14 @@ TEST_F(RoomConsoleTest, LiveSwitchingSendsOneCommandPerChangeAndNothingWhileLoad
   EXPECT_EQ(Commands(2), (QStringList{"001-R101|5|1|0,0,0|0|0", "001-R101|4|0|0,0,0|0|0"}));
   EXPECT_TRUE(answerer.Calls().empty());
 }
+TEST_F(RoomConsoleTest, LiveSwitchingSendsOneCommandPerChangeAndNothingWhileLoading) {
+  LiveSwitchingSendsOneCommandPerChangeAndNothingWhileLoading();
+}
+TEST_F(RoomConsoleOnPostgres, LiveSwitchingSendsOneCommandPerChangeAndNothingWhileLoading) {
+  LiveSwitchingSendsOneCommandPerChangeAndNothingWhileLoading();
+}
 
-TEST_F(RoomConsoleTest, AllRoomsGoToEveryDeviceAndOnlyTheSceneSwitchAsks) {
+void RoomConsoleTest::AllRoomsGoToEveryDeviceAndOnlyTheSceneSwitchAsks() {
   TDialogAnswerer answerer;
   TGDConsoleCenterForm f;
   f.LoadData(QString(), QString(), true, QString());
@@ -277,8 +312,14 @@ TEST_F(RoomConsoleTest, AllRoomsGoToEveryDeviceAndOnlyTheSceneSwitchAsks) {
   f.btnSwitchScene->click();
   EXPECT_EQ(Commands(1), (QStringList{"|5|0|0,0,0|0|0"}));
 }
+TEST_F(RoomConsoleTest, AllRoomsGoToEveryDeviceAndOnlyTheSceneSwitchAsks) {
+  AllRoomsGoToEveryDeviceAndOnlyTheSceneSwitchAsks();
+}
+TEST_F(RoomConsoleOnPostgres, AllRoomsGoToEveryDeviceAndOnlyTheSceneSwitchAsks) {
+  AllRoomsGoToEveryDeviceAndOnlyTheSceneSwitchAsks();
+}
 
-TEST_F(RoomConsoleTest, ARoomWithoutADeviceShowsTheConfigurationMessageInsteadOfTheWindow) {
+void RoomConsoleTest::ARoomWithoutADeviceShowsTheConfigurationMessageInsteadOfTheWindow() {
   TDialogAnswerer answerer;
   answerer.Answer(ID::OK);
   ShowGDConsoleCenterModal(QStringLiteral("001-R201"), false);
@@ -295,8 +336,14 @@ TEST_F(RoomConsoleTest, ARoomWithoutADeviceShowsTheConfigurationMessageInsteadOf
   EXPECT_EQ(SharedGDConsoleCenterForm()->Address, QStringLiteral("103"));
   EXPECT_EQ(answerer.Texts().size(), 2);
 }
+TEST_F(RoomConsoleTest, ARoomWithoutADeviceShowsTheConfigurationMessageInsteadOfTheWindow) {
+  ARoomWithoutADeviceShowsTheConfigurationMessageInsteadOfTheWindow();
+}
+TEST_F(RoomConsoleOnPostgres, ARoomWithoutADeviceShowsTheConfigurationMessageInsteadOfTheWindow) {
+  ARoomWithoutADeviceShowsTheConfigurationMessageInsteadOfTheWindow();
+}
 
-TEST_F(RoomConsoleTest, ScenesTakeTheLowestFreeIndexStopAtSixteenKeepTheBuiltInOnesAndAnnounceTheirSave) {
+void RoomConsoleTest::ScenesTakeTheLowestFreeIndexStopAtSixteenKeepTheBuiltInOnesAndAnnounceTheirSave() {
   TDialogAnswerer answerer;
   TGDConsoleCenterForm f;
   f.LoadData(QStringLiteral("001-R101"), QString(), false, QString());
@@ -352,6 +399,13 @@ TEST_F(RoomConsoleTest, ScenesTakeTheLowestFreeIndexStopAtSixteenKeepTheBuiltInO
   EXPECT_EQ(f.cdsGDCMode->RecordCount(), MaxConsoleScenes);
   Sql(QStringLiteral("DELETE FROM T_GDCMODE WHERE F_INDEX = 4; UPDATE T_GDCMODE SET F_BRIGHT = 100, F_STATUSONE = 41, "
                      "F_STATUSTWO = 1, F_STATUSTHREE = 63, F_TEMPERATURE = 24 WHERE F_INDEX = 3"));
+}
+TEST_F(RoomConsoleTest, ScenesTakeTheLowestFreeIndexStopAtSixteenKeepTheBuiltInOnesAndAnnounceTheirSave) {
+  ScenesTakeTheLowestFreeIndexStopAtSixteenKeepTheBuiltInOnesAndAnnounceTheirSave();
+}
+TEST_F(RoomConsoleOnPostgres,
+       ScenesTakeTheLowestFreeIndexStopAtSixteenKeepTheBuiltInOnesAndAnnounceTheirSave) {
+  ScenesTakeTheLowestFreeIndexStopAtSixteenKeepTheBuiltInOnesAndAnnounceTheirSave();
 }
 
 }  // namespace

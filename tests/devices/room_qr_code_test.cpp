@@ -2,6 +2,7 @@
 // the templates kept per workstation, the list made from the rooms or tags
 // shown, the sheet as PDF through the shipped template, and the message of
 // a missing template.
+// Both window roads run on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -58,9 +59,14 @@ class RoomQrCodeTest : public TDevicesTest {
                 WexoAppFile(QStringLiteral("Report/RoomAndHandbrandQRCode.fr3")));
   }
   TKeptValues FKeptShops{DefaultShopList};
+  // Walked on SQLite and on PostgreSQL.
+  void TheListIsMadeFromTheRoomsShownAndPrintsAsPdf();
+  void TheTemplatesComeBackAtTheNextOpeningAndAMissingSheetIsTold();
 };
 
-TEST_F(RoomQrCodeTest, TheListIsMadeFromTheRoomsShownAndPrintsAsPdf) {
+using RoomQrCodeOnPostgres = DevicesOnPostgres<RoomQrCodeTest>;
+
+void RoomQrCodeTest::TheListIsMadeFromTheRoomsShownAndPrintsAsPdf() {
   TRoomCheckoutQRCodeForm f;
   EXPECT_TRUE(f.rbCall->isChecked());
   f.edtCall->setText(QStringLiteral("https://wx.test/call?shop=[店号]&room=[房间号]"));
@@ -94,8 +100,14 @@ TEST_F(RoomQrCodeTest, TheListIsMadeFromTheRoomsShownAndPrintsAsPdf) {
   EXPECT_EQ(f.cdsQr->RecordCount(), 0);
   EXPECT_EQ(f.gridQr->rowCount(), 0);
 }
+TEST_F(RoomQrCodeTest, TheListIsMadeFromTheRoomsShownAndPrintsAsPdf) {
+  TheListIsMadeFromTheRoomsShownAndPrintsAsPdf();
+}
+TEST_F(RoomQrCodeOnPostgres, TheListIsMadeFromTheRoomsShownAndPrintsAsPdf) {
+  TheListIsMadeFromTheRoomsShownAndPrintsAsPdf();
+}
 
-TEST_F(RoomQrCodeTest, TheTemplatesComeBackAtTheNextOpeningAndAMissingSheetIsTold) {
+void RoomQrCodeTest::TheTemplatesComeBackAtTheNextOpeningAndAMissingSheetIsTold() {
   {
     TRoomCheckoutQRCodeForm f;
     f.edtRoom->setText(QStringLiteral("https://wx.test/room?r=[房间号]"));
@@ -113,6 +125,12 @@ TEST_F(RoomQrCodeTest, TheTemplatesComeBackAtTheNextOpeningAndAMissingSheetIsTol
   const QString expected = QStringLiteral("未找到报表文件:") + WexoAppFile(QStringLiteral("Report/RoomAndHandbrandQRCode.fr3"));
   EXPECT_EQ(answerer.Texts(), (QStringList{expected, expected}));
   QFile::remove(TRoomCheckoutQRCodeForm::SettingsFile());
+}
+TEST_F(RoomQrCodeTest, TheTemplatesComeBackAtTheNextOpeningAndAMissingSheetIsTold) {
+  TheTemplatesComeBackAtTheNextOpeningAndAMissingSheetIsTold();
+}
+TEST_F(RoomQrCodeOnPostgres, TheTemplatesComeBackAtTheNextOpeningAndAMissingSheetIsTold) {
+  TheTemplatesComeBackAtTheNextOpeningAndAMissingSheetIsTold();
 }
 
 }  // namespace

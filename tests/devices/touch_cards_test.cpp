@@ -1,6 +1,7 @@
 // "K5卡类设置" on the in-process server: the default template at first use,
 // button flags, the in-place editor and the screen-code menu, categories
 // added, deleted and renumbered, a refused save, and the transfers.
+// Both window roads run on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -17,6 +18,7 @@
 #include "platform/message_box_host.h"
 #include "tests/devices/devices_fixture.h"
 #include "tests/support/dialog_answerer.h"
+#include "tests/support/refused_writes.h"
 #include "tests/support/screenshot.h"
 
 namespace {
@@ -45,20 +47,27 @@ class TouchCardTest : public TDevicesTest {
     }
     return checked.join(u'|');
   }
+  // Walked on SQLite and on PostgreSQL.
+  void TheFirstUseCopiesTheTemplateAndButtonsAreEditedInPlace();
+  void CategoriesAreAddedOnceDeletedWithTheirButtonsAndRenumbered();
 };
 
-TEST_F(TouchCardTest, TheFirstUseCopiesTheTemplateAndButtonsAreEditedInPlace) {
+using TouchCardOnPostgres = DevicesOnPostgres<TouchCardTest>;
+
+void TouchCardTest::TheFirstUseCopiesTheTemplateAndButtonsAreEditedInPlace() {
   Sql(QStringLiteral("DELETE FROM T_GDCARDCATEGORY WHERE F_SHOPID = '001'; DELETE FROM T_GDCARDDETAIL WHERE F_SHOPID = '001';"
                      "DELETE FROM T_GDCUSTOMCODE WHERE F_SHOPID = '001';"));
   TDialogAnswerer answerer;
   TTouchCardSettingForm f;
   f.HintMilliseconds = 1;
-  EXPECT_EQ(One(QStringLiteral("SELECT GROUP_CONCAT(F_CATEGORYNAME || ':' || F_INDEX || ':' || F_CARDENABLE, ',') FROM "
-                               "(SELECT * FROM T_GDCARDCATEGORY WHERE F_SHOPID = '001' ORDER BY F_INDEX)")),
+  EXPECT_EQ(Joined(QStringLiteral(
+                "SELECT F_CATEGORYNAME || ':' || F_INDEX || ':' || F_CARDENABLE FROM T_GDCARDCATEGORY "
+                "WHERE F_SHOPID = '001' ORDER BY F_INDEX")),
             QStringLiteral("服务:0:000000000000000000001111,查询:1:000000000000000000000111"));
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_GDCARDDETAIL WHERE F_SHOPID = '001'")), QStringLiteral("7"));
-  EXPECT_EQ(One(QStringLiteral("SELECT GROUP_CONCAT(F_CODE) FROM T_GDCUSTOMCODE WHERE F_SHOPID = '001'")),
-            QStringLiteral("101,102"));
+  EXPECT_EQ(
+      Joined(QStringLiteral("SELECT F_CODE FROM T_GDCUSTOMCODE WHERE F_SHOPID = '001' ORDER BY F_CODE")),
+      QStringLiteral("101,102"));
   ASSERT_EQ(f.lstCategory->count(), 2);
   f.lstCategory->setCurrentRow(0);
   TGDCardNodeFrame* n = f.frmNode;
@@ -103,8 +112,14 @@ TEST_F(TouchCardTest, TheFirstUseCopiesTheTemplateAndButtonsAreEditedInPlace) {
   EXPECT_EQ(One(QStringLiteral("SELECT F_CODE || ':' || F_REMARK FROM T_GDCARDDETAIL WHERE F_SHOPID = '001' AND F_NAME = '续钟'")),
             QStringLiteral("0:无"));
 }
+TEST_F(TouchCardTest, TheFirstUseCopiesTheTemplateAndButtonsAreEditedInPlace) {
+  TheFirstUseCopiesTheTemplateAndButtonsAreEditedInPlace();
+}
+TEST_F(TouchCardOnPostgres, TheFirstUseCopiesTheTemplateAndButtonsAreEditedInPlace) {
+  TheFirstUseCopiesTheTemplateAndButtonsAreEditedInPlace();
+}
 
-TEST_F(TouchCardTest, CategoriesAreAddedOnceDeletedWithTheirButtonsAndRenumbered) {
+void TouchCardTest::CategoriesAreAddedOnceDeletedWithTheirButtonsAndRenumbered() {
   TDialogAnswerer answerer;
   TTouchCardSettingForm f;
   f.HintMilliseconds = 1;
@@ -122,9 +137,9 @@ TEST_F(TouchCardTest, CategoriesAreAddedOnceDeletedWithTheirButtonsAndRenumbered
   f.btnDeleteCategory->click();
   EXPECT_TRUE(answerer.Last().text.startsWith(QStringLiteral("确认删除卡类[")));
   f.btnSave->click();
-  EXPECT_EQ(One(QStringLiteral("SELECT GROUP_CONCAT(F_INDEX) FROM (SELECT F_INDEX FROM T_GDCARDCATEGORY WHERE F_SHOPID = '001' "
-                               "ORDER BY F_INDEX)")),
-            before == 2 ? QStringLiteral("0,1") : QStringLiteral("0,1,2"));
+  EXPECT_EQ(
+      Joined(QStringLiteral("SELECT F_INDEX FROM T_GDCARDCATEGORY WHERE F_SHOPID = '001' ORDER BY F_INDEX")),
+      before == 2 ? QStringLiteral("0,1") : QStringLiteral("0,1,2"));
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_GDCARDDETAIL d WHERE d.F_SHOPID = '001' AND NOT EXISTS "
                                "(SELECT 1 FROM T_GDCARDCATEGORY c WHERE c.F_ID = d.F_CATEGORYID)")),
             QStringLiteral("0"));
@@ -140,16 +155,23 @@ TEST_F(TouchCardTest, CategoriesAreAddedOnceDeletedWithTheirButtonsAndRenumbered
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_GDCARDCATEGORY WHERE F_CATEGORYNAME = '改过'")), QStringLiteral("0"));
 
   // A refused save tells the server's message and keeps the change.
-  FFixture->Server().Database().Exec(
-      QStringLiteral("CREATE TRIGGER refuse_card BEFORE UPDATE ON T_GDCARDDETAIL BEGIN SELECT RAISE(ABORT, 'refused'); END"), {});
-  f.lstCategory->setCurrentRow(0);
-  f.frmNode->SetCode(0, 6);
-  answerer.Answer(ID::OK);
-  f.btnSave->click();
-  FFixture->Server().Database().Exec(QStringLiteral("DROP TRIGGER refuse_card"), {});
+  {
+    TRefusedWrites refused(FFixture->Server().Database(), QStringLiteral("T_GDCARDDETAIL"),
+                           QStringLiteral("UPDATE"));
+    f.lstCategory->setCurrentRow(0);
+    f.frmNode->SetCode(0, 6);
+    answerer.Answer(ID::OK);
+    f.btnSave->click();
+  }
   EXPECT_TRUE(answerer.Last().text.startsWith(QStringLiteral("保存失败:")));
   EXPECT_GT(f.cdsCardCategoryDetail->ChangeCount(), 0);
   EXPECT_EQ(f.frmNode->GetInfo(0).Code, 6);
+}
+TEST_F(TouchCardTest, CategoriesAreAddedOnceDeletedWithTheirButtonsAndRenumbered) {
+  CategoriesAreAddedOnceDeletedWithTheirButtonsAndRenumbered();
+}
+TEST_F(TouchCardOnPostgres, CategoriesAreAddedOnceDeletedWithTheirButtonsAndRenumbered) {
+  CategoriesAreAddedOnceDeletedWithTheirButtonsAndRenumbered();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Card keys: the stored digest, the workbook import end to end with refused
 // rows and the key window's two pages.
+// The import and the demo stock run on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -71,9 +72,14 @@ class CardPassWordImport : public MembersTest {
   QTemporaryDir FDir;
   QString FOldPath, FOldRights;
   TDialogAnswerer FUnexpected;  // a box no step scripted fails the test
+  // Walked on SQLite and on PostgreSQL.
+  void RowsAreCheckedAndBoundAndTheRefusedStayForASecondTry();
+  void WithoutTheSaltSettingNothingIsSent();
 };
 
-TEST_F(CardPassWordImport, RowsAreCheckedAndBoundAndTheRefusedStayForASecondTry) {
+using CardPassWordImportOnPostgres = MemberServerOnPostgres<CardPassWordImport>;
+
+void CardPassWordImport::RowsAreCheckedAndBoundAndTheRefusedStayForASecondTry() {
   Sql(
       Q("INSERT INTO T_CARDPASSWORD (F_CARDID, F_PASSWORD, F_SHOPID) VALUES ('K009', "
         "'5D187B46F96AA1319A8375F43A863486', '001');"
@@ -147,8 +153,14 @@ TEST_F(CardPassWordImport, RowsAreCheckedAndBoundAndTheRefusedStayForASecondTry)
   EXPECT_TRUE(answers.Texts().value(0).startsWith(Q("对不起，您没有")))
       << answers.Texts().value(0).toStdString();
 }
+TEST_F(CardPassWordImport, RowsAreCheckedAndBoundAndTheRefusedStayForASecondTry) {
+  RowsAreCheckedAndBoundAndTheRefusedStayForASecondTry();
+}
+TEST_F(CardPassWordImportOnPostgres, RowsAreCheckedAndBoundAndTheRefusedStayForASecondTry) {
+  RowsAreCheckedAndBoundAndTheRefusedStayForASecondTry();
+}
 
-TEST_F(CardPassWordImport, WithoutTheSaltSettingNothingIsSent) {
+void CardPassWordImport::WithoutTheSaltSettingNothingIsSent() {
   SetSalt(QString());
   std::vector<CardPassWords::TKeyRow> rows{{Q("K100"), Q("1"), Q("001"), Q("T1"), QString()}};
   TAddCardPassWordByReadxlsForm form;
@@ -161,6 +173,10 @@ TEST_F(CardPassWordImport, WithoutTheSaltSettingNothingIsSent) {
   EXPECT_EQ(form.Rows.size(), 1u);
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CARDPASSWORD")), Q("0"));
 }
+TEST_F(CardPassWordImport, WithoutTheSaltSettingNothingIsSent) { WithoutTheSaltSettingNothingIsSent(); }
+TEST_F(CardPassWordImportOnPostgres, WithoutTheSaltSettingNothingIsSent) {
+  WithoutTheSaltSettingNothingIsSent();
+}
 
 }  // namespace
 
@@ -168,8 +184,8 @@ TEST_F(CardPassWordImport, WithoutTheSaltSettingNothingIsSent) {
 
 namespace {
 
-TEST(DemoShopCardStock, StockCardsOfEachKindAndKeysUnderTheDemoSalt) {
-  TProxyFixture fixture(nullptr);
+void StockCardsOfEachKindAndKeysUnderTheDemoSalt(TSqlDialect::Kind aKind) {
+  TProxyFixture fixture(nullptr, 4, {}, aKind);
   ASSERT_TRUE(InitTestDemoShop(fixture.Server(), {Q("admin-pw"), Q("cashier-pw")}).created);
   TClientDataSet stock, keys, issued;
   TCardMangerRuleClient rule;
@@ -186,6 +202,12 @@ TEST(DemoShopCardStock, StockCardsOfEachKindAndKeysUnderTheDemoSalt) {
   EXPECT_EQ(keys.RecordCount(), 5);
   EXPECT_EQ(issued.RecordCount(), 3);
   EXPECT_EQ(keys.FieldByName(Q("F_PASSWORD"))->AsString(), CardPassWords::Digest(Q("123456"), Q("qjv")));
+}
+TEST(DemoShopCardStock, StockCardsOfEachKindAndKeysUnderTheDemoSalt) {
+  StockCardsOfEachKindAndKeysUnderTheDemoSalt(TSqlDialect::Kind::SQLite);
+}
+TEST(DemoShopCardStockOnPostgres, StockCardsOfEachKindAndKeysUnderTheDemoSalt) {
+  StockCardsOfEachKindAndKeysUnderTheDemoSalt(TSqlDialect::Kind::PostgreSQL);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // picked and converted, the change stamp, the plan print), its SMS notices
 // and duplicate hints, and the browser's local filters, copy and
 // visual-card print, the search frames and the hand-tag member twins.
+// Every road runs on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -102,9 +103,22 @@ class MemberPlanTest : public MembersTest {
   TSystemParameter FSystem;
   TShopWorkerQueueParameter FShop;
   QString FRights, FShops;
+  // Walked on SQLite and on PostgreSQL.
+  void CaseHistoryListTemplatesPointsAndTheChangeStamp();
+  void NoticesGoToTheRightNumbersAndANewMemberGetsOnlyTheWelcome();
+  void PlanPageTheWindowAndItsPrint();
+  void TypedCardNumberStartsANewMemberOrLoadsTheOneThatHasIt();
+  void DuplicateHintsAndMobileNumbers();
+  void BrowserFiltersCopyViewCardAndSearchFrames();
+  void HandTagMemberModeReadsTheConsumptionCardTwins();
+  void CloudModeLoadsAndSavesThroughTheCloudService();
+  void EditorBoxesFollowTheOperatorsRights();
+  void CardTypeListsAndDatesOfTheEditor();
 };
 
-TEST_F(MemberPlanTest, CaseHistoryListTemplatesPointsAndTheChangeStamp) {
+using MemberPlanOnPostgres = MemberServerOnPostgres<MemberPlanTest>;
+
+void MemberPlanTest::CaseHistoryListTemplatesPointsAndTheChangeStamp() {
   AddMember(Q("MT001"), Q("张三"));
   // An older row: point ids separated by a full-width dot and a space.
   Sql(Q("UPDATE T_CLIENT SET F_MASTERPOINT = '3．12 7', F_COSTARPOINT = 'NULL' WHERE F_ID = 'MT001'"));
@@ -174,8 +188,14 @@ TEST_F(MemberPlanTest, CaseHistoryListTemplatesPointsAndTheChangeStamp) {
   plain.ChooseCaseHistory(Q("失眠调理"));
   EXPECT_EQ(Field(plain, "F_MASTERPOINT"), Q("太冲"));
 }
+TEST_F(MemberPlanTest, CaseHistoryListTemplatesPointsAndTheChangeStamp) {
+  CaseHistoryListTemplatesPointsAndTheChangeStamp();
+}
+TEST_F(MemberPlanOnPostgres, CaseHistoryListTemplatesPointsAndTheChangeStamp) {
+  CaseHistoryListTemplatesPointsAndTheChangeStamp();
+}
 
-TEST_F(MemberPlanTest, NoticesGoToTheRightNumbersAndANewMemberGetsOnlyTheWelcome) {
+void MemberPlanTest::NoticesGoToTheRightNumbersAndANewMemberGetsOnlyTheWelcome() {
   const TAppInfo info;
   info.SetIsClientAddDaySend(true);
   info.SetIsUpdateName(true);
@@ -223,8 +243,14 @@ TEST_F(MemberPlanTest, NoticesGoToTheRightNumbersAndANewMemberGetsOnlyTheWelcome
   ASSERT_TRUE(editor.SaveClient());
   EXPECT_EQ(Sms(), QString());
 }
+TEST_F(MemberPlanTest, NoticesGoToTheRightNumbersAndANewMemberGetsOnlyTheWelcome) {
+  NoticesGoToTheRightNumbersAndANewMemberGetsOnlyTheWelcome();
+}
+TEST_F(MemberPlanOnPostgres, NoticesGoToTheRightNumbersAndANewMemberGetsOnlyTheWelcome) {
+  NoticesGoToTheRightNumbersAndANewMemberGetsOnlyTheWelcome();
+}
 
-TEST_F(MemberPlanTest, DuplicateHintsAndMobileNumbers) {
+void MemberPlanTest::DuplicateHintsAndMobileNumbers() {
   AddMember(Q("MT001"), Q("张三"));
   AddMember(Q("MT002"), Q("李四"));
   TClientEditor editor;
@@ -245,8 +271,10 @@ TEST_F(MemberPlanTest, DuplicateHintsAndMobileNumbers) {
   EXPECT_FALSE(TClientEditor::IsValidMobile(Q("15000000000")));
   QFile::remove(head.fileName());
 }
+TEST_F(MemberPlanTest, DuplicateHintsAndMobileNumbers) { DuplicateHintsAndMobileNumbers(); }
+TEST_F(MemberPlanOnPostgres, DuplicateHintsAndMobileNumbers) { DuplicateHintsAndMobileNumbers(); }
 
-TEST_F(MemberPlanTest, PlanPageTheWindowAndItsPrint) {
+void MemberPlanTest::PlanPageTheWindowAndItsPrint() {
   AddMember(Q("MT001"), Q("张三"));
   Sql(Q("UPDATE T_CLIENT SET F_ANAPHYLAXIS = '失眠调理', F_MASTERPOINT = '涌泉,足三里' WHERE F_ID = 'MT001'"));
   ShipTemplate(Q("会员调理.frf"));
@@ -315,8 +343,10 @@ TEST_F(MemberPlanTest, PlanPageTheWindowAndItsPrint) {
   EXPECT_FALSE(form.pgcMain->isTabVisible(form.pgcMain->indexOf(form.tslPoint)));
   EXPECT_TRUE(form.bbtnCaseHistoryPhoto->isHidden());
 }
+TEST_F(MemberPlanTest, PlanPageTheWindowAndItsPrint) { PlanPageTheWindowAndItsPrint(); }
+TEST_F(MemberPlanOnPostgres, PlanPageTheWindowAndItsPrint) { PlanPageTheWindowAndItsPrint(); }
 
-TEST_F(MemberPlanTest, BrowserFiltersCopyViewCardAndSearchFrames) {
+void MemberPlanTest::BrowserFiltersCopyViewCardAndSearchFrames() {
   for (int i = 1; i <= 4; ++i)
     AddMember(Q("MT%1").arg(i, 3, 10, QChar(u'0')), Q("会员%1").arg(i), i == 2 ? Q("停用") : Q("正常"));
   Sql(Q("UPDATE T_CLIENT SET F_REBATE = CASE WHEN F_ID = 'MT001' THEN 0 ELSE 90 END, "
@@ -378,8 +408,14 @@ TEST_F(MemberPlanTest, BrowserFiltersCopyViewCardAndSearchFrames) {
   TClientVisitBrowseForm visits;
   EXPECT_GE(visits.SearchFrame1->dblcSearchCondition->findText(Q("联系内容")), 0);
 }
+TEST_F(MemberPlanTest, BrowserFiltersCopyViewCardAndSearchFrames) {
+  BrowserFiltersCopyViewCardAndSearchFrames();
+}
+TEST_F(MemberPlanOnPostgres, BrowserFiltersCopyViewCardAndSearchFrames) {
+  BrowserFiltersCopyViewCardAndSearchFrames();
+}
 
-TEST_F(MemberPlanTest, HandTagMemberModeReadsTheConsumptionCardTwins) {
+void MemberPlanTest::HandTagMemberModeReadsTheConsumptionCardTwins() {
   AddMember(Q("MT001"), Q("张三"));
   AddMember(Q("MT002"), Q("李四"), Q("停用"));
   Sql(Q("INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_TYPE, F_STATE, F_CURRENTUSEDMONEY) "
@@ -409,13 +445,19 @@ TEST_F(MemberPlanTest, HandTagMemberModeReadsTheConsumptionCardTwins) {
   EXPECT_NE(form.View().FindField(Q("F_ISSLAVECARD")), nullptr);
   Sql(Q("DELETE FROM T_ExpenseCard WHERE F_ID = 'MTE1'; DELETE FROM T_MASTERSLAVERELATION WHERE F_ID = 'MTR1';"));
 }
+TEST_F(MemberPlanTest, HandTagMemberModeReadsTheConsumptionCardTwins) {
+  HandTagMemberModeReadsTheConsumptionCardTwins();
+}
+TEST_F(MemberPlanOnPostgres, HandTagMemberModeReadsTheConsumptionCardTwins) {
+  HandTagMemberModeReadsTheConsumptionCardTwins();
+}
 
 }  // namespace
 
 namespace {
 
 // Leaving the card number box of an editor opened to add members.
-TEST_F(MemberPlanTest, TypedCardNumberStartsANewMemberOrLoadsTheOneThatHasIt) {
+void MemberPlanTest::TypedCardNumberStartsANewMemberOrLoadsTheOneThatHasIt() {
   AddMember(Q("MT001"), Q("张三"));
   TDialogAnswerer answers;
   TClientEditor editor;
@@ -439,10 +481,16 @@ TEST_F(MemberPlanTest, TypedCardNumberStartsANewMemberOrLoadsTheOneThatHasIt) {
   EXPECT_EQ(answers.Texts(), QStringList({Q("该编号已存在，要修改该会员的信息吗？"), Q("该编号已存在，要修改该会员的信息吗？"),
                                           Q("该编号已存在，要修改该会员的信息吗？"), Q("您没有修改会员的权限！")}));
 }
+TEST_F(MemberPlanTest, TypedCardNumberStartsANewMemberOrLoadsTheOneThatHasIt) {
+  TypedCardNumberStartsANewMemberOrLoadsTheOneThatHasIt();
+}
+TEST_F(MemberPlanOnPostgres, TypedCardNumberStartsANewMemberOrLoadsTheOneThatHasIt) {
+  TypedCardNumberStartsANewMemberOrLoadsTheOneThatHasIt();
+}
 
 // The cloud path: the member read from the cloud service and saved there
 // in one call with its state log row.
-TEST_F(MemberPlanTest, CloudModeLoadsAndSavesThroughTheCloudService) {
+void MemberPlanTest::CloudModeLoadsAndSavesThroughTheCloudService() {
   TCloudPeer cloud;
   ShopParameter.EnableOnlineMemberService = true;
   ShopParameter.OnlineMemberServiceURI = cloud.MemberUri();
@@ -501,6 +549,12 @@ TEST_F(MemberPlanTest, CloudModeLoadsAndSavesThroughTheCloudService) {
   EXPECT_TRUE(asked);
   ResetQuornaToken();
 }
+TEST_F(MemberPlanTest, CloudModeLoadsAndSavesThroughTheCloudService) {
+  CloudModeLoadsAndSavesThroughTheCloudService();
+}
+TEST_F(MemberPlanOnPostgres, CloudModeLoadsAndSavesThroughTheCloudService) {
+  CloudModeLoadsAndSavesThroughTheCloudService();
+}
 
 }  // namespace
 
@@ -511,7 +565,7 @@ namespace {
 // The boxes an operator may change only with their rights: the shop (with
 // a current shop), the actual discount, the credit limit, and for a stored
 // member the birthday, the card type and the contact numbers.
-TEST_F(MemberPlanTest, EditorBoxesFollowTheOperatorsRights) {
+void MemberPlanTest::EditorBoxesFollowTheOperatorsRights() {
   AddMember(Q("MT001"), Q("张三"));
   struct TShopBack {
     QString shop = CurrentShopID;
@@ -568,8 +622,10 @@ TEST_F(MemberPlanTest, EditorBoxesFollowTheOperatorsRights) {
   TClientEdiTForm form;
   EXPECT_FALSE(form.dbeShopID->isEnabled());
 }
+TEST_F(MemberPlanTest, EditorBoxesFollowTheOperatorsRights) { EditorBoxesFollowTheOperatorsRights(); }
+TEST_F(MemberPlanOnPostgres, EditorBoxesFollowTheOperatorsRights) { EditorBoxesFollowTheOperatorsRights(); }
 
-TEST_F(MemberPlanTest, CardTypeListsAndDatesOfTheEditor) {
+void MemberPlanTest::CardTypeListsAndDatesOfTheEditor() {
   AddMember(Q("MT001"), Q("张三"));
   Sql(Q("INSERT INTO T_CARDTYPE (F_ID, F_NAME, F_SERVEREBATE, F_GOODSREBATE, F_ISTIME) VALUES ('MTK', '金卡', 85, 90, 0);"
         "UPDATE T_CLIENT SET F_WORKERID = 'NOBODY' WHERE F_ID = 'MT001';"));
@@ -597,5 +653,7 @@ TEST_F(MemberPlanTest, CardTypeListsAndDatesOfTheEditor) {
   EXPECT_EQ(One(Q("SELECT F_WORKERID FROM T_CLIENT WHERE F_ID = 'MT001'")), Q("NOBODY"));
   Sql(Q("DELETE FROM T_CARDTYPE WHERE F_ID = 'MTK'"));
 }
+TEST_F(MemberPlanTest, CardTypeListsAndDatesOfTheEditor) { CardTypeListsAndDatesOfTheEditor(); }
+TEST_F(MemberPlanOnPostgres, CardTypeListsAndDatesOfTheEditor) { CardTypeListsAndDatesOfTheEditor(); }
 
 }  // namespace

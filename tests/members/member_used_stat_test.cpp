@@ -2,6 +2,7 @@
 // statistics of a shop's members in a period, a rerun replacing them, the
 // tea types and technician titles choosing the rows, a refused run keeping
 // the previous figures, and a stop that does not outlive its run.
+// The runs and the window run on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include "proxies/members/client_used_stat_rule_client.h"
@@ -46,9 +47,15 @@ class MemberUsedStat : public MembersTest {
                                   aMoney ? Q("/") + QString::number(q.value(3).toDouble()) : QString());
     return rows.join(Q(";"));
   }
+  // Walked on SQLite and on PostgreSQL.
+  void StartWritesTheFourStatisticsOfTheShopAndPeriodAndARerunReplacesThem();
+  void ARefusedRunKeepsThePreviousFiguresAndAnEarlierStopDoesNotEndTheNextRun();
+  void TheWindowLogsARunsStartAndEndAndListsRunsUpToTheEndDate();
 };
 
-TEST_F(MemberUsedStat, StartWritesTheFourStatisticsOfTheShopAndPeriodAndARerunReplacesThem) {
+using MemberUsedStatOnPostgres = MemberServerOnPostgres<MemberUsedStat>;
+
+void MemberUsedStat::StartWritesTheFourStatisticsOfTheShopAndPeriodAndARerunReplacesThem() {
   TClientUsedStatRuleClient stat;
   for (int run = 0; run < 2; ++run) {
     EXPECT_TRUE(stat.Start(Q("001"), Q("2026-03-01"), Q("2026-03-31"), Q("'T'"), Q("'H1'")));
@@ -64,8 +71,14 @@ TEST_F(MemberUsedStat, StartWritesTheFourStatisticsOfTheShopAndPeriodAndARerunRe
   EXPECT_EQ(Rows(Q("T_CLIENTUSEDSTATTEA"), Q("F_GOODSID")), Q(""));
   EXPECT_EQ(Rows(Q("T_CLIENTUSEDSTATWORKER"), Q("F_WORKERID")), Q(""));
 }
+TEST_F(MemberUsedStat, StartWritesTheFourStatisticsOfTheShopAndPeriodAndARerunReplacesThem) {
+  StartWritesTheFourStatisticsOfTheShopAndPeriodAndARerunReplacesThem();
+}
+TEST_F(MemberUsedStatOnPostgres, StartWritesTheFourStatisticsOfTheShopAndPeriodAndARerunReplacesThem) {
+  StartWritesTheFourStatisticsOfTheShopAndPeriodAndARerunReplacesThem();
+}
 
-TEST_F(MemberUsedStat, ARefusedRunKeepsThePreviousFiguresAndAnEarlierStopDoesNotEndTheNextRun) {
+void MemberUsedStat::ARefusedRunKeepsThePreviousFiguresAndAnEarlierStopDoesNotEndTheNextRun() {
   TClientUsedStatRuleClient stat;
   ASSERT_TRUE(stat.Start(Q("001"), Q("2026-03-01"), Q("2026-03-31"), Q("'T'"), Q("'H1'")));
   EXPECT_FALSE(stat.Start(Q("001"), Q("2026-13-01"), Q("2026-03-31"), Q("'T'"), Q("'H1'")));
@@ -73,6 +86,12 @@ TEST_F(MemberUsedStat, ARefusedRunKeepsThePreviousFiguresAndAnEarlierStopDoesNot
   stat.Stop();  // nothing runs: the stop is for no run
   EXPECT_TRUE(stat.Start(Q("001"), Q("2026-03-02"), Q("2026-03-31"), Q("'T'"), Q("'H1'")));
   EXPECT_EQ(Rows(Q("T_CLIENTUSEDSTATGOODS"), Q("F_GOODSID")), Q("MT101:MTG1=1/90"));
+}
+TEST_F(MemberUsedStat, ARefusedRunKeepsThePreviousFiguresAndAnEarlierStopDoesNotEndTheNextRun) {
+  ARefusedRunKeepsThePreviousFiguresAndAnEarlierStopDoesNotEndTheNextRun();
+}
+TEST_F(MemberUsedStatOnPostgres, ARefusedRunKeepsThePreviousFiguresAndAnEarlierStopDoesNotEndTheNextRun) {
+  ARefusedRunKeepsThePreviousFiguresAndAnEarlierStopDoesNotEndTheNextRun();
 }
 
 }  // namespace
@@ -97,7 +116,7 @@ TEST(MemberUsedStatLists, TeaTypesQuotedWithEmptyItemsSkipped) {
   EXPECT_EQ(QuoteIdList(Q("01,,02,")), Q("'01','02'"));
 }
 
-TEST_F(MemberUsedStat, TheWindowLogsARunsStartAndEndAndListsRunsUpToTheEndDate) {
+void MemberUsedStat::TheWindowLogsARunsStartAndEndAndListsRunsUpToTheEndDate() {
   const QString rights = UserPopedom;
   UserPopedom = QString(400, u'6');
   const TShopWorkerQueueParameter shop = ShopParameterCopy();
@@ -139,6 +158,12 @@ TEST_F(MemberUsedStat, TheWindowLogsARunsStartAndEndAndListsRunsUpToTheEndDate) 
   EXPECT_TRUE(shown);
   ModuleRegistry().Clear();
   UserPopedom = rights;
+}
+TEST_F(MemberUsedStat, TheWindowLogsARunsStartAndEndAndListsRunsUpToTheEndDate) {
+  TheWindowLogsARunsStartAndEndAndListsRunsUpToTheEndDate();
+}
+TEST_F(MemberUsedStatOnPostgres, TheWindowLogsARunsStartAndEndAndListsRunsUpToTheEndDate) {
+  TheWindowLogsARunsStartAndEndAndListsRunsUpToTheEndDate();
 }
 
 }  // namespace

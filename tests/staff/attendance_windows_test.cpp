@@ -1,6 +1,7 @@
 // The attendance windows under the offscreen platform on the in-process
 // server: the one clock-in window, a card swiped into it, a number typed by
 // hand without right 68, and the set-up windows' saves and refusals.
+// The saves, clocks and lists run on both databases; the fit and Enter walks on SQLite.
 #include <QColor>
 #include <QComboBox>
 #include <QDir>
@@ -70,9 +71,21 @@ class AttendanceWindowTest : public StaffServerTest {
   TShopWorkerQueueParameter FSaved;
   qint64 FTicks = 1000;
   int FWait = 0;
+  // Walked on SQLite and on PostgreSQL.
+  void OneClockInWindowTakesACardAndRefusesATypedNumber();
+  void ShiftWindowRefusesTwiceANameAndSaves();
+  void AManualRowTakesTheShiftOfItsOwnDate();
+  void ManualRowsKeepWholeSecondsAndTheListCountsEveryLoad();
+  void ReportSearchesItsRowsAndReddensOtherStates();
+  void AWorkerNumberTypedFastClocksWithRight68();
+  void ShiftRulesShowTitleAndShiftByName();
+  void DefersCountTheirMinutesAndFindTheirTwin();
+  void TimePeriodsAndTimeWindowsTakeTheirIdsAndDefaults();
 };
 
-TEST_F(AttendanceWindowTest, OneClockInWindowTakesACardAndRefusesATypedNumber) {
+using AttendanceWindowOnPostgres = ShopServerOnPostgres<AttendanceWindowTest>;
+
+void AttendanceWindowTest::OneClockInWindowTakesACardAndRefusesATypedNumber() {
   SetNow(TDateTime::EncodeDateTime(2024, 6, 10, 8, 55, 0));
   UserPopedom = QString(300, u'6');
   UserPopedom[67] = u'0';  // no right 68: numbers may not be typed by hand
@@ -119,10 +132,16 @@ TEST_F(AttendanceWindowTest, OneClockInWindowTakesACardAndRefusesATypedNumber) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(TAttendanceForm::Single());
 }
+TEST_F(AttendanceWindowTest, OneClockInWindowTakesACardAndRefusesATypedNumber) {
+  OneClockInWindowTakesACardAndRefusesATypedNumber();
+}
+TEST_F(AttendanceWindowOnPostgres, OneClockInWindowTakesACardAndRefusesATypedNumber) {
+  OneClockInWindowTakesACardAndRefusesATypedNumber();
+}
 
 // An operator with right 68 types a worker number as fast as a reader
 // would: it clocks that worker; without the right only cards do.
-TEST_F(AttendanceWindowTest, AWorkerNumberTypedFastClocksWithRight68) {
+void AttendanceWindowTest::AWorkerNumberTypedFastClocksWithRight68() {
   SetNow(TDateTime::EncodeDateTime(2024, 6, 10, 8, 55, 0));
   TAttendanceForm* form = TAttendanceForm::ShowSingle();
   ASSERT_TRUE(form);
@@ -146,8 +165,14 @@ TEST_F(AttendanceWindowTest, AWorkerNumberTypedFastClocksWithRight68) {
   form->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+TEST_F(AttendanceWindowTest, AWorkerNumberTypedFastClocksWithRight68) {
+  AWorkerNumberTypedFastClocksWithRight68();
+}
+TEST_F(AttendanceWindowOnPostgres, AWorkerNumberTypedFastClocksWithRight68) {
+  AWorkerNumberTypedFastClocksWithRight68();
+}
 
-TEST_F(AttendanceWindowTest, ShiftWindowRefusesTwiceANameAndSaves) {
+void AttendanceWindowTest::ShiftWindowRefusesTwiceANameAndSaves() {
   Sql("INSERT INTO T_SCHEDULETIME (F_AUTOID, F_NAME) VALUES (7, '白班时段')");
   Sql("UPDATE T_SCHEDULE SET F_SCHEDULETIMEAUTOID = 7 WHERE F_ID = 'S1'");
   FModule.cdsScheduleTime()->SetData(TScheduleRuleClient().GetAllTime(QString()));
@@ -205,7 +230,7 @@ TEST_F(AttendanceWindowTest, ShiftWindowRefusesTwiceANameAndSaves) {
   form.bbtnSave->click();
   EXPECT_EQ(Value("SELECT F_NAME || '|' || F_TYPE || '|' || F_DISTANCEMINUTE FROM T_SCHEDULE WHERE F_ID = 'S9'"),
             u"夜班|上班|60"_s);
-  EXPECT_EQ(Value("SELECT strftime('%H:%M:%S', F_TIME) FROM T_SCHEDULE WHERE F_ID = 'S9'"), u"12:30:00"_s);
+  EXPECT_EQ(ReadMoment("SELECT F_TIME FROM T_SCHEDULE WHERE F_ID = 'S9'", "hh:nn:ss"), u"12:30:00"_s);
   // The list names each shift's time window.
   TDataSetModel* m = form.Model();
   const int window = m->ColumnOf(u"F_ScheduleTimename"_s);
@@ -222,11 +247,15 @@ TEST_F(AttendanceWindowTest, ShiftWindowRefusesTwiceANameAndSaves) {
   form.bbtnDelete->click();
   EXPECT_EQ(Value("SELECT COUNT(*) FROM T_SCHEDULE"), u"5"_s);
 }
+TEST_F(AttendanceWindowTest, ShiftWindowRefusesTwiceANameAndSaves) { ShiftWindowRefusesTwiceANameAndSaves(); }
+TEST_F(AttendanceWindowOnPostgres, ShiftWindowRefusesTwiceANameAndSaves) {
+  ShiftWindowRefusesTwiceANameAndSaves();
+}
 
 // A manual row of another day takes that day's shift from the roster (it
 // took today's); with the box ticked an off row suspends the technician.
 // The shift rules show their title and shift by name.
-TEST_F(AttendanceWindowTest, ShiftRulesShowTitleAndShiftByName) {
+void AttendanceWindowTest::ShiftRulesShowTitleAndShiftByName() {
   TBaseDSSM base;
   BaseDSSM = &base;
   ReloadSharedHeadShips();
@@ -261,8 +290,10 @@ TEST_F(AttendanceWindowTest, ShiftRulesShowTitleAndShiftByName) {
   }
   BaseDSSM = nullptr;
 }
+TEST_F(AttendanceWindowTest, ShiftRulesShowTitleAndShiftByName) { ShiftRulesShowTitleAndShiftByName(); }
+TEST_F(AttendanceWindowOnPostgres, ShiftRulesShowTitleAndShiftByName) { ShiftRulesShowTitleAndShiftByName(); }
 
-TEST_F(AttendanceWindowTest, AManualRowTakesTheShiftOfItsOwnDate) {
+void AttendanceWindowTest::AManualRowTakesTheShiftOfItsOwnDate() {
   SetNow(TDateTime::EncodeDateTime(2024, 6, 10, 10, 0, 0));
   Sql("INSERT INTO T_DISPOSE (F_ID, F_SHOPID, F_WORKID, F_WORKERID, F_MONTH, F_5, F_10) "
       "VALUES ('P1', '001', 'A1', '01', '2024-06-01 00:00:00.000', 'S2', 'S1')");
@@ -304,10 +335,14 @@ TEST_F(AttendanceWindowTest, AManualRowTakesTheShiftOfItsOwnDate) {
   list.Print();
   EXPECT_EQ(printed, QStringList{u"2024-06-01~"_s});
 }
+TEST_F(AttendanceWindowTest, AManualRowTakesTheShiftOfItsOwnDate) { AManualRowTakesTheShiftOfItsOwnDate(); }
+TEST_F(AttendanceWindowOnPostgres, AManualRowTakesTheShiftOfItsOwnDate) {
+  AManualRowTakesTheShiftOfItsOwnDate();
+}
 
 // A new manual row keeps the whole seconds the editor shows; the manual
 // list's footer counts the rows of every load, not only of 刷新.
-TEST_F(AttendanceWindowTest, ManualRowsKeepWholeSecondsAndTheListCountsEveryLoad) {
+void AttendanceWindowTest::ManualRowsKeepWholeSecondsAndTheListCountsEveryLoad() {
   SetNow(TDateTime::EncodeDateTime(2024, 6, 10, 10, 0, 0).IncMilliSecond(750));
   FModule.cdsWorkerNameList()->SetData(TPacketService(FFixture->Server().Database()).Query(u"SELECT * FROM T_WORKER"_s));
   FModule.cdsSchedule()->SetData(TPacketService(FFixture->Server().Database()).Query(u"SELECT * FROM T_SCHEDULE"_s));
@@ -320,7 +355,7 @@ TEST_F(AttendanceWindowTest, ManualRowsKeepWholeSecondsAndTheListCountsEveryLoad
   form.SetAutoID(QString());
   form.cbbWorker->setCurrentIndex(form.cbbWorker->findData(u"A1"_s));
   ASSERT_TRUE(form.Confirm());
-  EXPECT_EQ(Value("SELECT F_DATETIME FROM T_ATTENDANCE"), u"2024-06-10 10:00:00.000"_s);
+  EXPECT_EQ(ReadMoment("SELECT F_DATETIME FROM T_ATTENDANCE"), u"2024-06-10 10:00:00.000"_s);
   manual.LoadData();  // as after the edit window closes
   EXPECT_EQ(manual.lblCount->text(), u"合计:1"_s);
   // Its moments read whole.
@@ -329,10 +364,16 @@ TEST_F(AttendanceWindowTest, ManualRowsKeepWholeSecondsAndTheListCountsEveryLoad
     if (m->headerData(c, Qt::Horizontal).toString() == u"时间"_s)
       EXPECT_GE(manual.grid->columnWidth(c), MomentWidth(manual.grid));
 }
+TEST_F(AttendanceWindowTest, ManualRowsKeepWholeSecondsAndTheListCountsEveryLoad) {
+  ManualRowsKeepWholeSecondsAndTheListCountsEveryLoad();
+}
+TEST_F(AttendanceWindowOnPostgres, ManualRowsKeepWholeSecondsAndTheListCountsEveryLoad) {
+  ManualRowsKeepWholeSecondsAndTheListCountsEveryLoad();
+}
 
 // The report's search frame narrows the loaded rows; a state other than
 // "正常" is drawn on red in its own cell only.
-TEST_F(AttendanceWindowTest, ReportSearchesItsRowsAndReddensOtherStates) {
+void AttendanceWindowTest::ReportSearchesItsRowsAndReddensOtherStates() {
   FModule.cdsSearchCondition()->SetData(TSearchConditionRuleClient().GetAll(true));
   Worker("A2", "02");
   Sql("INSERT INTO T_ATTENDANCE (F_ID, F_STATE, F_WORKERID, F_DATETIME, F_SHOPID, F_ISONDUTY, F_ISOUT, F_ISHANDCRAFT) VALUES "
@@ -376,6 +417,12 @@ TEST_F(AttendanceWindowTest, ReportSearchesItsRowsAndReddensOtherStates) {
 
   TAttendanceHandcraftAddForm manual;
   EXPECT_FALSE(manual.SearchFrame1->isVisibleTo(&manual));
+}
+TEST_F(AttendanceWindowTest, ReportSearchesItsRowsAndReddensOtherStates) {
+  ReportSearchesItsRowsAndReddensOtherStates();
+}
+TEST_F(AttendanceWindowOnPostgres, ReportSearchesItsRowsAndReddensOtherStates) {
+  ReportSearchesItsRowsAndReddensOtherStates();
 }
 
 TEST_F(AttendanceWindowTest, AttendanceWindowsFitA1024By768Screen) {
@@ -434,7 +481,7 @@ TEST_F(AttendanceWindowTest, EnterMovesOnFromTheSetUpGrids) {
 
 // A defer's minutes follow its two times in either order; a second defer
 // of the worker and day, entered as new, asks and then edits the first.
-TEST_F(AttendanceWindowTest, DefersCountTheirMinutesAndFindTheirTwin) {
+void AttendanceWindowTest::DefersCountTheirMinutesAndFindTheirTwin() {
   SetNow(TDateTime::EncodeDateTime(2024, 6, 10, 10, 0, 0));
   Sql("DELETE FROM T_ATTENDANCEDEFER");
   TAttenDanceDeferEdiTForm form;
@@ -476,11 +523,17 @@ TEST_F(AttendanceWindowTest, DefersCountTheirMinutesAndFindTheirTwin) {
   EXPECT_EQ(list.Rows().RecordCount(), 0);
   EXPECT_EQ(Value("SELECT COUNT(*) FROM T_ATTENDANCEDEFER"), u"0"_s);
 }
+TEST_F(AttendanceWindowTest, DefersCountTheirMinutesAndFindTheirTwin) {
+  DefersCountTheirMinutesAndFindTheirTwin();
+}
+TEST_F(AttendanceWindowOnPostgres, DefersCountTheirMinutesAndFindTheirTwin) {
+  DefersCountTheirMinutesAndFindTheirTwin();
+}
 
 // A time period takes its id from the server when it is added (a cancelled
 // one's id is not used again) and covers the whole day; a time window gets
 // its default spans and a server number at the save.
-TEST_F(AttendanceWindowTest, TimePeriodsAndTimeWindowsTakeTheirIdsAndDefaults) {
+void AttendanceWindowTest::TimePeriodsAndTimeWindowsTakeTheirIdsAndDefaults() {
   const int periods = Value("SELECT COUNT(*) FROM T_TIMEQUANTUM").toInt();
   TTimeQuantumForm quantum;
   quantum.HintMilliseconds = 0;
@@ -512,4 +565,10 @@ TEST_F(AttendanceWindowTest, TimePeriodsAndTimeWindowsTakeTheirIdsAndDefaults) {
   windows.bbtnSave->click();
   EXPECT_GT(Value("SELECT F_AUTOID FROM T_SCHEDULETIME WHERE F_NAME = '白班时段'").toInt(), 0);
   EXPECT_EQ(windows.lblCount->text(), u"合计:1"_s);
+}
+TEST_F(AttendanceWindowTest, TimePeriodsAndTimeWindowsTakeTheirIdsAndDefaults) {
+  TimePeriodsAndTimeWindowsTakeTheirIdsAndDefaults();
+}
+TEST_F(AttendanceWindowOnPostgres, TimePeriodsAndTimeWindowsTakeTheirIdsAndDefaults) {
+  TimePeriodsAndTimeWindowsTakeTheirIdsAndDefaults();
 }

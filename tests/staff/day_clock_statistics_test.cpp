@@ -1,6 +1,7 @@
 // The daily clock statistics: the server's clock report per technician,
 // item and clock kind, and its window (period, departed staff, condensing,
 // job-title filter, template).
+// Both roads run on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QScreen>
@@ -86,9 +87,14 @@ class DayClockStatisticsTest : public StaffServerTest {
     TField* f = aRows.FindField(aField);
     return f ? f->AsFloat() : -2;
   }
+  // Walked on SQLite and on PostgreSQL.
+  void TheServerCountsClocksByTechnicianItemAndKind();
+  void TheWindowShowsDepartedStaffWhenTickedCondensesAndFilters();
 };
 
-TEST_F(DayClockStatisticsTest, TheServerCountsClocksByTechnicianItemAndKind) {
+using DayClockStatisticsOnPostgres = ShopServerOnPostgres<DayClockStatisticsTest>;
+
+void DayClockStatisticsTest::TheServerCountsClocksByTechnicianItemAndKind() {
   TClientDataSet rows;
   rows.SetData(Report(true));
   ASSERT_EQ(rows.RecordCount(), 3);  // 01, 02 and the recommending 04; 03 has left
@@ -119,8 +125,14 @@ TEST_F(DayClockStatisticsTest, TheServerCountsClocksByTechnicianItemAndKind) {
   EXPECT_EQ(At(words, "01", u"G1|点"_s), 1);
   EXPECT_EQ(At(words, "01", u"G1|轮"_s), 1);
 }
+TEST_F(DayClockStatisticsTest, TheServerCountsClocksByTechnicianItemAndKind) {
+  TheServerCountsClocksByTechnicianItemAndKind();
+}
+TEST_F(DayClockStatisticsOnPostgres, TheServerCountsClocksByTechnicianItemAndKind) {
+  TheServerCountsClocksByTechnicianItemAndKind();
+}
 
-TEST_F(DayClockStatisticsTest, TheWindowShowsDepartedStaffWhenTickedCondensesAndFilters) {
+void DayClockStatisticsTest::TheWindowShowsDepartedStaffWhenTickedCondensesAndFilters() {
   SetNow(TDateTime::EncodeDateTime(2024, 6, 11, 1, 0, 0));
   SystemParameter.BusinessStartTime = u"10:00:00"_s;
   SystemParameter.BusinessEndTime = u"02:00:00"_s;
@@ -188,6 +200,12 @@ TEST_F(DayClockStatisticsTest, TheWindowShowsDepartedStaffWhenTickedCondensesAnd
   EXPECT_GE(form.width(), screen.width());
   EXPECT_GE(form.height(), screen.height());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 20000));
+}
+TEST_F(DayClockStatisticsTest, TheWindowShowsDepartedStaffWhenTickedCondensesAndFilters) {
+  TheWindowShowsDepartedStaffWhenTickedCondensesAndFilters();
+}
+TEST_F(DayClockStatisticsOnPostgres, TheWindowShowsDepartedStaffWhenTickedCondensesAndFilters) {
+  TheWindowShowsDepartedStaffWhenTickedCondensesAndFilters();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The job-title windows on the in-process server: staff titles with their
 // flags and order, the trait list, the surcharges, and the shared lists
 // the other windows read seeing a save at once.
+// Every window road also runs on PostgreSQL; only the Enter key walk is SQLite only.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -53,9 +54,16 @@ class HeadShipTest : public StaffServerTest {
     return out;
   }
   TBaseDSSM FBase;
+  // Walked on SQLite and on PostgreSQL.
+  void TitlesAddOrderFlagsNamesAndTheSharedList();
+  void ANewTitleNeedsAFreeNumberAndAName();
+  void TraitsAndSurcharges();
+  void TheGridTakesOnlyTheOrder();
 };
 
-TEST_F(HeadShipTest, TitlesAddOrderFlagsNamesAndTheSharedList) {
+using HeadShipOnPostgres = ShopServerOnPostgres<HeadShipTest>;
+
+void HeadShipTest::TitlesAddOrderFlagsNamesAndTheSharedList() {
   TClientDataSet none;
   EXPECT_EQ(NextHeadShipOrder(none), 1);
   THeadShipBrowseForm form;
@@ -128,10 +136,14 @@ TEST_F(HeadShipTest, TitlesAddOrderFlagsNamesAndTheSharedList) {
   form.show();
   EXPECT_FALSE(SaveScreenshot(&form, u"head_ship_browse_form"_s).isEmpty());
 }
+TEST_F(HeadShipTest, TitlesAddOrderFlagsNamesAndTheSharedList) { TitlesAddOrderFlagsNamesAndTheSharedList(); }
+TEST_F(HeadShipOnPostgres, TitlesAddOrderFlagsNamesAndTheSharedList) {
+  TitlesAddOrderFlagsNamesAndTheSharedList();
+}
 
 // A new title without a number or a name, or with a number in use, is
 // refused in our words (no SQL text), and the changes stay.
-TEST_F(HeadShipTest, ANewTitleNeedsAFreeNumberAndAName) {
+void HeadShipTest::ANewTitleNeedsAFreeNumberAndAName() {
   THeadShipBrowseForm form;
   TClientDataSet& titles = *form.Editor().DataSet();
   const struct {
@@ -171,9 +183,11 @@ TEST_F(HeadShipTest, ANewTitleNeedsAFreeNumberAndAName) {
   EXPECT_TRUE(form.Editor().SaveData()) << Answers.Texts().join(u'\n').toStdString();
   EXPECT_EQ(Value("SELECT F_NAME FROM T_HEADSHIP WHERE F_ID = 'H2'"), u"店长"_s);
 }
+TEST_F(HeadShipTest, ANewTitleNeedsAFreeNumberAndAName) { ANewTitleNeedsAFreeNumberAndAName(); }
+TEST_F(HeadShipOnPostgres, ANewTitleNeedsAFreeNumberAndAName) { ANewTitleNeedsAFreeNumberAndAName(); }
 
 // Only the order is typed in the grid; it goes out with the window's save.
-TEST_F(HeadShipTest, TheGridTakesOnlyTheOrder) {
+void HeadShipTest::TheGridTakesOnlyTheOrder() {
   Sql("UPDATE T_HEADSHIP SET F_TYPE = 0 WHERE F_ID = 'H1'");
   THeadShipBrowseForm form;
   TClientDataSet& titles = *form.Editor().DataSet();
@@ -215,8 +229,10 @@ TEST_F(HeadShipTest, TheGridTakesOnlyTheOrder) {
   emit form.edtName->textEdited(u"领班"_s);
   EXPECT_EQ(titles.FieldByName(u"F_NAME"_s)->AsString(), u"领班"_s);
 }
+TEST_F(HeadShipTest, TheGridTakesOnlyTheOrder) { TheGridTakesOnlyTheOrder(); }
+TEST_F(HeadShipOnPostgres, TheGridTakesOnlyTheOrder) { TheGridTakesOnlyTheOrder(); }
 
-TEST_F(HeadShipTest, TraitsAndSurcharges) {
+void HeadShipTest::TraitsAndSurcharges() {
   Sql("INSERT INTO T_HEADSHIPTRAIT (F_ID, F_NAME, F_VALUE) VALUES (1, '可做足疗', 1), (2, '可做推拿', 2)");
   {
     THeadShipTraiTForm traits;
@@ -260,6 +276,8 @@ TEST_F(HeadShipTest, TraitsAndSurcharges) {
   EXPECT_FALSE(plus.Editor().SaveData());  // nothing to send: silent
   EXPECT_TRUE(Answers.Texts().isEmpty());
 }
+TEST_F(HeadShipTest, TraitsAndSurcharges) { TraitsAndSurcharges(); }
+TEST_F(HeadShipOnPostgres, TraitsAndSurcharges) { TraitsAndSurcharges(); }
 
 // Enter moves on from the grid of the titles, the traits and the surcharges.
 TEST_F(HeadShipTest, EnterMovesOnFromTheGrids) {
@@ -289,9 +307,13 @@ class MinisterHeadShipTest : public HeadShipTest {
     for (int i = 0; i < l->count(); ++i) out << l->item(i)->text();
     return out;
   }
+  // Walked on SQLite and on PostgreSQL.
+  void ListMappingPerShopAndTheDialog();
 };
 
-TEST_F(MinisterHeadShipTest, ListMappingPerShopAndTheDialog) {
+using MinisterHeadShipOnPostgres = ShopServerOnPostgres<MinisterHeadShipTest>;
+
+void MinisterHeadShipTest::ListMappingPerShopAndTheDialog() {
   TMinisterHeadShipBrowseForm list;
   EXPECT_EQ(list.windowTitle(), u"推荐职务管理"_s);
   ASSERT_EQ(list.Titles().RecordCount(), 1);
@@ -395,3 +417,5 @@ TEST_F(MinisterHeadShipTest, ListMappingPerShopAndTheDialog) {
   EXPECT_EQ(Value("SELECT COUNT(*) FROM T_MINISTERHEADSHIP WHERE F_MINISTERHEADSHIPID = 'M2'"), u"0"_s);
   EXPECT_EQ(list.Titles().RecordCount(), 1);
 }
+TEST_F(MinisterHeadShipTest, ListMappingPerShopAndTheDialog) { ListMappingPerShopAndTheDialog(); }
+TEST_F(MinisterHeadShipOnPostgres, ListMappingPerShopAndTheDialog) { ListMappingPerShopAndTheDialog(); }

@@ -1,6 +1,7 @@
 // The PK wall screen on the in-process server with the demo shop's scored
 // week: podium and bars in the server's order, two boards at once, "重新计算"
 // twice, the layout file, and the openers.
+// The podium, the totals, two boards and the recalculation run on both databases.
 #include <gtest/gtest.h>
 
 #include <QBarSeries>
@@ -48,10 +49,11 @@ const TDateTime PkNow = TDateTime::EncodeDateTime(2024, 6, 24, 12, 0, 0);
 
 class PkBoardTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  static void SetUpTestSuite() { StartServer(TSqlDialect::Kind::SQLite); }
+  static void StartServer(TSqlDialect::Kind aKind) {
     SetServerNow([] { return PkNow; });
     SetRoutineClock([] { return PkNow; });
-    FFixture = new TProxyFixture({}, 4);
+    FFixture = new TProxyFixture({}, 4, {}, aKind);
     ASSERT_TRUE(InitDemoShop(FFixture->Server().Database(), {u"admin-pw"_s, u"cashier-pw"_s}).created);
   }
   static void TearDownTestSuite() {
@@ -107,12 +109,23 @@ class PkBoardTest : public ::testing::Test {
   static TProxyFixture* FFixture;
   TCdsDSSM FModule;
   TDialogAnswerer Answers;
+  // Walked on SQLite and on PostgreSQL.
+  void ThePodiumAndTheBarsFollowTheServersOrder();
+  void RecalculatedTwiceTheDailyScoresDoNotDouble();
+  void TheWindowTotalsAreTheEventsSumsByTeam();
+  void TwoBoardsKeepTheirOwnCharts();
 };
 TProxyFixture* PkBoardTest::FFixture = nullptr;
 
 }  // namespace
 
-TEST_F(PkBoardTest, ThePodiumAndTheBarsFollowTheServersOrder) {
+// The same suite with the demo shop on PostgreSQL.
+class PkBoardOnPostgres : public PkBoardTest {
+ protected:
+  static void SetUpTestSuite() { StartServer(TSqlDialect::Kind::PostgreSQL); }
+};
+
+void PkBoardTest::ThePodiumAndTheBarsFollowTheServersOrder() {
   FourTeamsScored();
   TPKForMonitorForm board;
   board.show();
@@ -179,8 +192,12 @@ TEST_F(PkBoardTest, ThePodiumAndTheBarsFollowTheServersOrder) {
   SaveScreenshot(&board, u"pk_for_monitor_form_ranking"_s);
   NoExtraTeams();
 }
+TEST_F(PkBoardTest, ThePodiumAndTheBarsFollowTheServersOrder) { ThePodiumAndTheBarsFollowTheServersOrder(); }
+TEST_F(PkBoardOnPostgres, ThePodiumAndTheBarsFollowTheServersOrder) {
+  ThePodiumAndTheBarsFollowTheServersOrder();
+}
 
-TEST_F(PkBoardTest, RecalculatedTwiceTheDailyScoresDoNotDouble) {
+void PkBoardTest::RecalculatedTwiceTheDailyScoresDoNotDouble() {
   TPKForMonitorForm board;
   board.show();
   ASSERT_TRUE(board.RecalcClick());
@@ -206,8 +223,14 @@ TEST_F(PkBoardTest, RecalculatedTwiceTheDailyScoresDoNotDouble) {
   EXPECT_EQ(Answers.Last().caption, u"岚舟软件提示"_s);
   EXPECT_EQ(Value("SELECT COUNT(*) FROM T_TEAMDAILYSCORE"), rows);
 }
+TEST_F(PkBoardTest, RecalculatedTwiceTheDailyScoresDoNotDouble) {
+  RecalculatedTwiceTheDailyScoresDoNotDouble();
+}
+TEST_F(PkBoardOnPostgres, RecalculatedTwiceTheDailyScoresDoNotDouble) {
+  RecalculatedTwiceTheDailyScoresDoNotDouble();
+}
 
-TEST_F(PkBoardTest, TwoBoardsKeepTheirOwnCharts) {
+void PkBoardTest::TwoBoardsKeepTheirOwnCharts() {
   FourTeamsScored();
   auto* one = new TPKForMonitorForm();
   TPKForMonitorForm two;
@@ -225,6 +248,8 @@ TEST_F(PkBoardTest, TwoBoardsKeepTheirOwnCharts) {
   EXPECT_EQ(BarSets(two), (QStringList{u"蛟龙队"_s, u"雄狮队"_s}));
   NoExtraTeams();
 }
+TEST_F(PkBoardTest, TwoBoardsKeepTheirOwnCharts) { TwoBoardsKeepTheirOwnCharts(); }
+TEST_F(PkBoardOnPostgres, TwoBoardsKeepTheirOwnCharts) { TwoBoardsKeepTheirOwnCharts(); }
 
 TEST_F(PkBoardTest, TheLayoutIsDesignedKeptAndReadByCaption) {
   const QString caption = u"PK扩展屏 (二)"_s;
@@ -331,7 +356,7 @@ TEST_F(PkBoardTest, OpenedByTheMenuAndAtStartUpOnTheirDisplays) {
 // The events and the window totals agree team by team; the events come by
 // team, newest first; a worker named twice on one recharge is one event of
 // both scores.
-TEST_F(PkBoardTest, TheWindowTotalsAreTheEventsSumsByTeam) {
+void PkBoardTest::TheWindowTotalsAreTheEventsSumsByTeam() {
   Sql("INSERT INTO T_SUPPLEMENTWORKER (F_ID, F_SUPPLEMENTID, F_WORKERID, F_MONEY, F_DEDUCT) "
       "SELECT sw.F_ID || 'B', sw.F_SUPPLEMENTID, sw.F_WORKERID, sw.F_MONEY, sw.F_DEDUCT FROM T_SUPPLEMENTWORKER sw "
       "JOIN T_SUPPLEMENT s ON s.F_ID = sw.F_SUPPLEMENTID WHERE s.F_DATETIME >= '2024-06-17' ORDER BY sw.F_ID LIMIT 1");
@@ -362,6 +387,8 @@ TEST_F(PkBoardTest, TheWindowTotalsAreTheEventsSumsByTeam) {
   }
   Sql("DELETE FROM T_SUPPLEMENTWORKER WHERE F_ID LIKE '%B'");
 }
+TEST_F(PkBoardTest, TheWindowTotalsAreTheEventsSumsByTeam) { TheWindowTotalsAreTheEventsSumsByTeam(); }
+TEST_F(PkBoardOnPostgres, TheWindowTotalsAreTheEventsSumsByTeam) { TheWindowTotalsAreTheEventsSumsByTeam(); }
 
 // The default period and the recalculation's day windows by the shape of
 // the business day.

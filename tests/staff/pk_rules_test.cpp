@@ -1,5 +1,6 @@
 // Team PK rules: the item picker as a table of moves, and the rule windows
 // on the in-process server.
+// The rule windows and the scored week run on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -130,9 +131,14 @@ class PkRulesTest : public StaffServerTest {
     Sql("INSERT INTO T_CARDTYPE (F_ID, F_NAME, F_STATE, F_SHOPID) VALUES ('C1', '金卡', 0, '001')");
     FModule.cdsVGoods()->SetData(TPacketService(FFixture->Server().Database()).Query(u"SELECT F_ID, F_NAME FROM T_GOODS"_s));
   }
+  // Walked on SQLite and on PostgreSQL.
+  void ItemRulesSavedEditedAndDeleted();
+  void RechargeRulesOncePerCardType();
 };
 
-TEST_F(PkRulesTest, ItemRulesSavedEditedAndDeleted) {
+using PkRulesOnPostgres = ShopServerOnPostgres<PkRulesTest>;
+
+void PkRulesTest::ItemRulesSavedEditedAndDeleted() {
   TGoodsScoreRuleBrowseForm browse;
   EXPECT_EQ(browse.windowTitle(), u"PK积分设置浏览"_s);
   TGoodsScoreRuleEditForm edit(&browse);
@@ -185,7 +191,7 @@ TEST_F(PkRulesTest, ItemRulesSavedEditedAndDeleted) {
   ASSERT_TRUE(change.Save());
   EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM T_GOODSSCORERULE WHERE F_ID = '%1'").arg(first)), u"0"_s);
   EXPECT_EQ(Value("SELECT COUNT(*) FROM T_GOODSSCORERULE"), u"2"_s);
-  EXPECT_EQ(Value("SELECT SUM(F_Score) FROM T_GOODSSCORERULE"), u"6.5"_s);
+  EXPECT_EQ(Value("SELECT SUM(F_Score) FROM T_GOODSSCORERULE").toDouble(), 6.5);
 
   // Deleting asks, No by default.
   browse.LoadDataSource();
@@ -199,8 +205,10 @@ TEST_F(PkRulesTest, ItemRulesSavedEditedAndDeleted) {
   browse.resize(1024, 768);
   EXPECT_FALSE(SaveScreenshot(&browse, u"pk_score_rule_browse_form"_s).isEmpty());
 }
+TEST_F(PkRulesTest, ItemRulesSavedEditedAndDeleted) { ItemRulesSavedEditedAndDeleted(); }
+TEST_F(PkRulesOnPostgres, ItemRulesSavedEditedAndDeleted) { ItemRulesSavedEditedAndDeleted(); }
 
-TEST_F(PkRulesTest, RechargeRulesOncePerCardType) {
+void PkRulesTest::RechargeRulesOncePerCardType() {
   TGoodsScoreRuleBrowseForm browse;
   browse.AppendSupplementScore();
   Answers.Answer(ID::OK);
@@ -209,7 +217,9 @@ TEST_F(PkRulesTest, RechargeRulesOncePerCardType) {
   browse.cbbCardType->setCurrentIndex(browse.cbbCardType->findData(u"C1"_s));
   browse.edtSupplementScore->setText(u"5"_s);
   browse.SaveSupplementScore();
-  EXPECT_EQ(Value("SELECT F_Score FROM T_SUPPLEMENTSCORERULE WHERE F_CardTypeID = 'C1' AND F_SHOPID = '001'"), u"5"_s);
+  EXPECT_EQ(Value("SELECT F_Score FROM T_SUPPLEMENTSCORERULE WHERE F_CardTypeID = 'C1' AND F_SHOPID = '001'")
+                .toDouble(),
+            5);
   // A second rule for the card type is refused before it is sent.
   browse.AppendSupplementScore();
   browse.cbbCardType->setCurrentIndex(browse.cbbCardType->findData(u"C1"_s));
@@ -224,14 +234,16 @@ TEST_F(PkRulesTest, RechargeRulesOncePerCardType) {
   browse.edtSupplementScore->setText(u"8"_s);
   browse.edtSupplementScore->textEdited(u"8"_s);
   browse.SaveSupplementScore();
-  EXPECT_EQ(Value("SELECT F_Score FROM T_SUPPLEMENTSCORERULE"), u"8"_s);
+  EXPECT_EQ(Value("SELECT F_Score FROM T_SUPPLEMENTSCORERULE").toDouble(), 8);
 }
+TEST_F(PkRulesTest, RechargeRulesOncePerCardType) { RechargeRulesOncePerCardType(); }
+TEST_F(PkRulesOnPostgres, RechargeRulesOncePerCardType) { RechargeRulesOncePerCardType(); }
 
 // The demo week scored on the server: events of services and recharges with
 // their teams, and "重新计算" stored twice without doubling.
-TEST(PkScoresTest, TheDemoWeekScoredAndRecalculatedTwice) {
+static void TheDemoWeekScoredAndRecalculatedTwice(TSqlDialect::Kind aKind) {
   const TDateTime now = TDateTime::EncodeDateTime(2024, 6, 24, 12, 0, 0);
-  TProxyFixture fixture({}, 4);
+  TProxyFixture fixture({}, 4, {}, aKind);
   TCdsDSSM module;
   ASSERT_TRUE(OpenDemoShop(fixture, module, [now] { return now; }));
   const auto [from, to] = PkDefaultPeriod(now.toQDateTime(), QTime(10, 0), QTime(2, 0));
@@ -302,4 +314,10 @@ TEST(PkScoresTest, TheDemoWeekScoredAndRecalculatedTwice) {
   CdsDSSM = nullptr;
   SetServerNow(nullptr);
   SetRoutineClock(nullptr);
+}
+TEST(PkScoresTest, TheDemoWeekScoredAndRecalculatedTwice) {
+  TheDemoWeekScoredAndRecalculatedTwice(TSqlDialect::Kind::SQLite);
+}
+TEST(PkScoresOnPostgres, TheDemoWeekScoredAndRecalculatedTwice) {
+  TheDemoWeekScoredAndRecalculatedTwice(TSqlDialect::Kind::PostgreSQL);
 }

@@ -2,6 +2,7 @@
 // 考勤排班表 with its quick rostering, save and export, 批量修改排班, and
 // 自动排班设置 with its items, save and preview; the commands the module
 // registers, and the automatic roster at start-up.
+// Every road runs on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -56,9 +57,18 @@ class RosterWindowsTest : public StaffServerTest {
     ReplaceShopParameter(TShopWorkerQueueParameter());
     StaffServerTest::TearDown();
   }
+  // Walked on SQLite and on PostgreSQL.
+  void TheRosterWindowRostersByHandSavesAndExports();
+  void TheTemplateEditorEditsItemsSavesAndPreviews();
+  void ReplanningPreviewsPicksAndSaves();
+  void TheTitleFilterIsADropDownOfChecks();
+  void TheTemplateListReadsWholeAndKeepsItsLayout();
+  void TheModuleRostersAtStartUpAndOpensItsWindows();
 };
 
-TEST_F(RosterWindowsTest, TheRosterWindowRostersByHandSavesAndExports) {
+using RosterWindowsOnPostgres = ShopServerOnPostgres<RosterWindowsTest>;
+
+void RosterWindowsTest::TheRosterWindowRostersByHandSavesAndExports() {
   TDisposeForm form;
   ASSERT_EQ(TDisposeForm::Current(), &form);
   EXPECT_EQ(form.windowTitle(), u"考勤排班表"_s);
@@ -120,10 +130,16 @@ TEST_F(RosterWindowsTest, TheRosterWindowRostersByHandSavesAndExports) {
   EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(u'\n').toStdString();
   EXPECT_FALSE(SaveScreenshot(&form, u"dispose_form"_s).isEmpty());
 }
+TEST_F(RosterWindowsTest, TheRosterWindowRostersByHandSavesAndExports) {
+  TheRosterWindowRostersByHandSavesAndExports();
+}
+TEST_F(RosterWindowsOnPostgres, TheRosterWindowRostersByHandSavesAndExports) {
+  TheRosterWindowRostersByHandSavesAndExports();
+}
 
 // 职务 is a drop-down of the attendance titles: the checked names show
 // joined by "/", and the rows follow the checks.
-TEST_F(RosterWindowsTest, TheTitleFilterIsADropDownOfChecks) {
+void RosterWindowsTest::TheTitleFilterIsADropDownOfChecks() {
   Sql("INSERT INTO T_HEADSHIP (F_ID, F_NAME, F_TYPE, F_ISQUEUE, F_ORDERINDEX, F_ATTENDANCE) VALUES ('H3', '领班', 0, 0, 3, 1)");
   Sql("UPDATE T_WORKER SET F_HEADSHIPID = 'H3' WHERE F_ARCHIVESID = 'A3'");
   SyncWorkers();
@@ -155,8 +171,10 @@ TEST_F(RosterWindowsTest, TheTitleFilterIsADropDownOfChecks) {
   EXPECT_EQ(menus.size(), 1) << menus.join(u',').toStdString();
   form.pmDispose->hide();
 }
+TEST_F(RosterWindowsTest, TheTitleFilterIsADropDownOfChecks) { TheTitleFilterIsADropDownOfChecks(); }
+TEST_F(RosterWindowsOnPostgres, TheTitleFilterIsADropDownOfChecks) { TheTitleFilterIsADropDownOfChecks(); }
 
-TEST_F(RosterWindowsTest, TheTemplateEditorEditsItemsSavesAndPreviews) {
+void RosterWindowsTest::TheTemplateEditorEditsItemsSavesAndPreviews() {
   FModule.cdsShop()->SetData(TPacketService(FFixture->Server().Database())
                                  .Query(u"SELECT '001' AS F_ID, '总店' AS F_NAME UNION SELECT '002', '分店'"_s));
   TDisposeOptionEdiTForm form;
@@ -214,10 +232,16 @@ TEST_F(RosterWindowsTest, TheTemplateEditorEditsItemsSavesAndPreviews) {
   EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(u'\n').toStdString();
   EXPECT_FALSE(SaveScreenshot(&form, u"dispose_option_edit_form"_s).isEmpty());
 }
+TEST_F(RosterWindowsTest, TheTemplateEditorEditsItemsSavesAndPreviews) {
+  TheTemplateEditorEditsItemsSavesAndPreviews();
+}
+TEST_F(RosterWindowsOnPostgres, TheTemplateEditorEditsItemsSavesAndPreviews) {
+  TheTemplateEditorEditsItemsSavesAndPreviews();
+}
 
 // The template list shows its shops, kinds and items whole (they were cut
 // off), and keeps the operator's column widths for the next time.
-TEST_F(RosterWindowsTest, TheTemplateListReadsWholeAndKeepsItsLayout) {
+void RosterWindowsTest::TheTemplateListReadsWholeAndKeepsItsLayout() {
   FModule.cdsShop()->SetData(TPacketService(FFixture->Server().Database())
                                  .Query(u"SELECT '001' AS F_ID, '岚舟足道总店' AS F_NAME"_s));
   QFile::remove(WexoAppPath() + u"GridIni/DisposeOptionEdit.Ini"_s);
@@ -235,10 +259,16 @@ TEST_F(RosterWindowsTest, TheTemplateListReadsWholeAndKeepsItsLayout) {
   TDisposeOptionEdiTForm again;
   EXPECT_EQ(again.grdTemplates->columnWidth(2), 173);
 }
+TEST_F(RosterWindowsTest, TheTemplateListReadsWholeAndKeepsItsLayout) {
+  TheTemplateListReadsWholeAndKeepsItsLayout();
+}
+TEST_F(RosterWindowsOnPostgres, TheTemplateListReadsWholeAndKeepsItsLayout) {
+  TheTemplateListReadsWholeAndKeepsItsLayout();
+}
 
 // The main window's start-up job rosters the month, and the next one in its
 // last ten days; the commands test right 31.
-TEST_F(RosterWindowsTest, TheModuleRostersAtStartUpAndOpensItsWindows) {
+void RosterWindowsTest::TheModuleRostersAtStartUpAndOpensItsWindows() {
   TModuleRegistry registry;
   RegisterStaffModule(registry);
   EXPECT_TRUE(registry.HasCommand(u"mmiDispose"_s));
@@ -258,10 +288,16 @@ TEST_F(RosterWindowsTest, TheModuleRostersAtStartUpAndOpensItsWindows) {
   EXPECT_FALSE(registry.RunCommand({u"mmiDispose"_s}, nullptr, refusal));
   EXPECT_FALSE(refusal.isEmpty());
 }
+TEST_F(RosterWindowsTest, TheModuleRostersAtStartUpAndOpensItsWindows) {
+  TheModuleRostersAtStartUpAndOpensItsWindows();
+}
+TEST_F(RosterWindowsOnPostgres, TheModuleRostersAtStartUpAndOpensItsWindows) {
+  TheModuleRostersAtStartUpAndOpensItsWindows();
+}
 
 // 职员模板设置 with the picker: a preview saves nothing; the picked worker
 // gets the same plan; 取 消 in the picker leaves the list as it was.
-TEST_F(RosterWindowsTest, ReplanningPreviewsPicksAndSaves) {
+void RosterWindowsTest::ReplanningPreviewsPicksAndSaves() {
   TChangeWorkerDisposeForm form;
   form.SetShopID(u"001"_s);
   EXPECT_THROW(form.SetWorkerID(u"101"_s), EWexoException);
@@ -322,3 +358,5 @@ TEST_F(RosterWindowsTest, ReplanningPreviewsPicksAndSaves) {
   EXPECT_EQ(Days("A3", "2024-06-01"), Days("A1", "2024-06-01"));
   EXPECT_EQ(Value("SELECT F_DISPOSEOPTIONID FROM T_WORKER WHERE F_ARCHIVESID = 'A3'"), u"T1"_s);
 }
+TEST_F(RosterWindowsTest, ReplanningPreviewsPicksAndSaves) { ReplanningPreviewsPicksAndSaves(); }
+TEST_F(RosterWindowsOnPostgres, ReplanningPreviewsPicksAndSaves) { ReplanningPreviewsPicksAndSaves(); }

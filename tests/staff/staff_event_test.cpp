@@ -2,6 +2,7 @@
 // expense items) on the in-process server: rights per button, default and
 // empty ranges, a new record after a save, delete questions and refusals,
 // the training's change-log rows and the reminder mode.
+// Every road runs on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -62,9 +63,20 @@ class StaffEventTest : public StaffServerTest {
     const QDate today(2024, 6, 10);
     return aName == u"study"_s ? StudyEventKind(today) : ExpensesEventKind(today);
   }
+  // Walked on SQLite and on PostgreSQL.
+  void RangesRightsAndDeletesOfEachKind();
+  void TrainingChangeLogAndTheExpensesReminder();
+  void ATransferRenumbersAndMovesTheWorker();
+  void ACardChangeGivesTheWorkerTheNewCardInOneSave();
+  void RewardsAndPenaltiesThroughTheListAndTheDialog();
+  void TalkTemplatesPlanTalksForAWorker();
+  void EventDialogsRefuseAWorkerWhoHasLeft();
+  void TalksShowTheirStateInWordsAndTheirDatesAsDays();
 };
 
-TEST_F(StaffEventTest, RangesRightsAndDeletesOfEachKind) {
+using StaffEventOnPostgres = ShopServerOnPostgres<StaffEventTest>;
+
+void StaffEventTest::RangesRightsAndDeletesOfEachKind() {
   TBaseDSSM base;
   BaseDSSM = &base;
   Sql("DELETE FROM T_EXPENSESTYPE");
@@ -188,8 +200,10 @@ TEST_F(StaffEventTest, RangesRightsAndDeletesOfEachKind) {
   }
   BaseDSSM = nullptr;
 }
+TEST_F(StaffEventTest, RangesRightsAndDeletesOfEachKind) { RangesRightsAndDeletesOfEachKind(); }
+TEST_F(StaffEventOnPostgres, RangesRightsAndDeletesOfEachKind) { RangesRightsAndDeletesOfEachKind(); }
 
-TEST_F(StaffEventTest, TrainingChangeLogAndTheExpensesReminder) {
+void StaffEventTest::TrainingChangeLogAndTheExpensesReminder() {
   // A training record of an upload group logs its change before the save
   // and its delete in the same call; one without a group logs nothing.
   Sql("INSERT INTO T_WORKERSTUDY (F_AUTOID, F_DATE, F_WORKERID, F_USERNAME, F_ISTRANSMIT, F_TRANSMITGROUP) VALUES "
@@ -244,8 +258,12 @@ TEST_F(StaffEventTest, TrainingChangeLogAndTheExpensesReminder) {
   EXPECT_EQ(expenses.Rows().FieldByName(u"F_ISCOMPLETE"_s)->DisplayText(), u"未完成"_s);
   EXPECT_EQ(expenses.Rows().FieldByName(u"F_SHOWWORKERID"_s)->AsString(), u"8"_s);
 }
+TEST_F(StaffEventTest, TrainingChangeLogAndTheExpensesReminder) { TrainingChangeLogAndTheExpensesReminder(); }
+TEST_F(StaffEventOnPostgres, TrainingChangeLogAndTheExpensesReminder) {
+  TrainingChangeLogAndTheExpensesReminder();
+}
 
-TEST_F(StaffEventTest, ATransferRenumbersAndMovesTheWorker) {
+void StaffEventTest::ATransferRenumbersAndMovesTheWorker() {
   TBaseDSSM base;
   BaseDSSM = &base;
   ReloadSharedHeadShips();
@@ -329,8 +347,10 @@ TEST_F(StaffEventTest, ATransferRenumbersAndMovesTheWorker) {
   EXPECT_EQ(list.Rows().FieldByName(u"F_WORKERID"_s)->AsString(), u"8"_s);
   BaseDSSM = nullptr;
 }
+TEST_F(StaffEventTest, ATransferRenumbersAndMovesTheWorker) { ATransferRenumbersAndMovesTheWorker(); }
+TEST_F(StaffEventOnPostgres, ATransferRenumbersAndMovesTheWorker) { ATransferRenumbersAndMovesTheWorker(); }
 
-TEST_F(StaffEventTest, TalkTemplatesPlanTalksForAWorker) {
+void StaffEventTest::TalkTemplatesPlanTalksForAWorker() {
   TBaseDSSM base;
   BaseDSSM = &base;
   Sql("DELETE FROM T_TALK");
@@ -408,8 +428,10 @@ TEST_F(StaffEventTest, TalkTemplatesPlanTalksForAWorker) {
   EXPECT_EQ(list.Rows().FieldByName(u"F_INTERVIEWEENAME"_s)->AsString(), u"员工8"_s);
   BaseDSSM = nullptr;
 }
+TEST_F(StaffEventTest, TalkTemplatesPlanTalksForAWorker) { TalkTemplatesPlanTalksForAWorker(); }
+TEST_F(StaffEventOnPostgres, TalkTemplatesPlanTalksForAWorker) { TalkTemplatesPlanTalksForAWorker(); }
 
-TEST_F(StaffEventTest, ACardChangeGivesTheWorkerTheNewCardInOneSave) {
+void StaffEventTest::ACardChangeGivesTheWorkerTheNewCardInOneSave() {
   Sql("DELETE FROM T_WORKERCARDCHANGE");
   Sql("UPDATE T_WORKER SET F_CARDID = 'C1' WHERE F_ARCHIVESID = 'A1'");
   Sql("UPDATE T_WORKER SET F_CARDID = 'C9' WHERE F_ARCHIVESID = 'A2'");
@@ -456,8 +478,14 @@ TEST_F(StaffEventTest, ACardChangeGivesTheWorkerTheNewCardInOneSave) {
   EXPECT_EQ(DeleteWorkerCardChange(id), u"未找到要删除的数据,可能已经删除了!"_s);
   EXPECT_EQ(Value("SELECT F_CARDID FROM T_WORKER WHERE F_ARCHIVESID = 'A1'"), u"C2"_s);
 }
+TEST_F(StaffEventTest, ACardChangeGivesTheWorkerTheNewCardInOneSave) {
+  ACardChangeGivesTheWorkerTheNewCardInOneSave();
+}
+TEST_F(StaffEventOnPostgres, ACardChangeGivesTheWorkerTheNewCardInOneSave) {
+  ACardChangeGivesTheWorkerTheNewCardInOneSave();
+}
 
-TEST_F(StaffEventTest, RewardsAndPenaltiesThroughTheListAndTheDialog) {
+void StaffEventTest::RewardsAndPenaltiesThroughTheListAndTheDialog() {
   Sql("DELETE FROM T_HORTATIVE");
   Sql("DELETE FROM T_HORTATIVETYPE");
   Sql("INSERT INTO T_HORTATIVETYPE (F_ID, F_NAME, F_ORDERINDEX, F_AVAILABLE) VALUES ('J1', '奖励', 1, 1), ('J2', '处罚', 2, 1)");
@@ -572,11 +600,17 @@ TEST_F(StaffEventTest, RewardsAndPenaltiesThroughTheListAndTheDialog) {
   list.DeleteRecord();
   EXPECT_TRUE(Answers.Texts().last().startsWith(u"删除失败！"_s));
 }
+TEST_F(StaffEventTest, RewardsAndPenaltiesThroughTheListAndTheDialog) {
+  RewardsAndPenaltiesThroughTheListAndTheDialog();
+}
+TEST_F(StaffEventOnPostgres, RewardsAndPenaltiesThroughTheListAndTheDialog) {
+  RewardsAndPenaltiesThroughTheListAndTheDialog();
+}
 
 // A worker who has left is refused by every event dialog: not offered by
 // the choosers, refused with the transfer's words in the number boxes (the
 // box emptied, nothing written); a record of his own still shows him.
-TEST_F(StaffEventTest, EventDialogsRefuseAWorkerWhoHasLeft) {
+void StaffEventTest::EventDialogsRefuseAWorkerWhoHasLeft() {
   TBaseDSSM base;
   BaseDSSM = &base;
   Worker("A3", "13", "H1", "", "离职");
@@ -666,10 +700,12 @@ TEST_F(StaffEventTest, EventDialogsRefuseAWorkerWhoHasLeft) {
   Sql("DELETE FROM T_TALK");
   BaseDSSM = nullptr;
 }
+TEST_F(StaffEventTest, EventDialogsRefuseAWorkerWhoHasLeft) { EventDialogsRefuseAWorkerWhoHasLeft(); }
+TEST_F(StaffEventOnPostgres, EventDialogsRefuseAWorkerWhoHasLeft) { EventDialogsRefuseAWorkerWhoHasLeft(); }
 
 // Talks show 是否完成 as 完成 or 未完成, and their entry and talk dates as days,
 // in the list and in the dialog's grid and boxes; a day typed is kept.
-TEST_F(StaffEventTest, TalksShowTheirStateInWordsAndTheirDatesAsDays) {
+void StaffEventTest::TalksShowTheirStateInWordsAndTheirDatesAsDays() {
   TBaseDSSM base;
   BaseDSSM = &base;
   Sql("DELETE FROM T_TALK");
@@ -700,6 +736,12 @@ TEST_F(StaffEventTest, TalksShowTheirStateInWordsAndTheirDatesAsDays) {
   planned->setText(u"2024-06-20"_s);
   emit planned->textEdited(planned->text());
   dialog.Save();
-  EXPECT_EQ(Value("SELECT date(F_TALKDATE) FROM T_TALK WHERE F_AUTOID = 1"), u"2024-06-20"_s);
+  EXPECT_EQ(ReadMoment("SELECT F_TALKDATE FROM T_TALK WHERE F_AUTOID = 1", "yyyy-mm-dd"), u"2024-06-20"_s);
   BaseDSSM = nullptr;
+}
+TEST_F(StaffEventTest, TalksShowTheirStateInWordsAndTheirDatesAsDays) {
+  TalksShowTheirStateInWordsAndTheirDatesAsDays();
+}
+TEST_F(StaffEventOnPostgres, TalksShowTheirStateInWordsAndTheirDatesAsDays) {
+  TalksShowTheirStateInWordsAndTheirDatesAsDays();
 }

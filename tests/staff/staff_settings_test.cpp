@@ -3,6 +3,7 @@
 // rules (availability by feedback, the scan's CheckByGoodID), technician
 // rooms coded per shop, and the ZK fingerprint window on the simulated
 // sensor.
+// The rules, rooms and fingerprint roads run on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -111,9 +112,16 @@ class StaffSettingsTest : public StaffServerTest {
     aPicker->edtSearch->clear();
   }
   TBaseDSSM FBase;
+  // Walked on SQLite and on PostgreSQL.
+  void MixedRuleSavedListedAndUsedByTheNextStatisticsWithoutARestart();
+  void SatisfactionRulesOnePerItemAndFeedbackText();
+  void RoomCodesPerShop();
+  void SatisfactionRulesWithoutFeedbackAndTheScansCheck();
 };
 
-TEST_F(StaffSettingsTest, MixedRuleSavedListedAndUsedByTheNextStatisticsWithoutARestart) {
+using StaffSettingsOnPostgres = ShopServerOnPostgres<StaffSettingsTest>;
+
+void StaffSettingsTest::MixedRuleSavedListedAndUsedByTheNextStatisticsWithoutARestart() {
   THeadShipMixedBrowseForm browse;
   EXPECT_EQ(browse.windowTitle(), u"混排规则管理"_s);
   THeadShipMixedEdiTForm edit;
@@ -220,8 +228,14 @@ TEST_F(StaffSettingsTest, MixedRuleSavedListedAndUsedByTheNextStatisticsWithoutA
   EXPECT_EQ(virtualRows.FieldByName(u"F_TYPE"_s)->AsString(), u"混排自动加一轮"_s);
   EXPECT_EQ(virtualRows.FieldByName(u"F_HEADSHIPID"_s)->AsString(), u"H2"_s);
 }
+TEST_F(StaffSettingsTest, MixedRuleSavedListedAndUsedByTheNextStatisticsWithoutARestart) {
+  MixedRuleSavedListedAndUsedByTheNextStatisticsWithoutARestart();
+}
+TEST_F(StaffSettingsOnPostgres, MixedRuleSavedListedAndUsedByTheNextStatisticsWithoutARestart) {
+  MixedRuleSavedListedAndUsedByTheNextStatisticsWithoutARestart();
+}
 
-TEST_F(StaffSettingsTest, SatisfactionRulesWithoutFeedbackAndTheScansCheck) {
+void StaffSettingsTest::SatisfactionRulesWithoutFeedbackAndTheScansCheck() {
   TSatisfyCardBrowseForm browse;
   EXPECT_EQ(browse.windowTitle(), u"满意卡浏览"_s);
   TSatisfyCardEdiTForm edit(&browse);
@@ -280,7 +294,8 @@ TEST_F(StaffSettingsTest, SatisfactionRulesWithoutFeedbackAndTheScansCheck) {
   Pick(change.picker, u"G1"_s);
   Pick(change.picker, u"G3"_s);
   ASSERT_TRUE(change.Save());
-  EXPECT_EQ(Value("SELECT F_CONTACTITEM || '/' || F_MONEY FROM T_SATISFYCARD WHERE F_ID = 'S1'"), u"G1&G3/5"_s);
+  EXPECT_EQ(Value("SELECT F_CONTACTITEM FROM T_SATISFYCARD WHERE F_ID = 'S1'"), u"G1&G3"_s);
+  EXPECT_EQ(Value("SELECT F_MONEY FROM T_SATISFYCARD WHERE F_ID = 'S1'").toDouble(), 5);
   EXPECT_EQ(Value("SELECT COUNT(*) FROM T_SATISFYCARD"), u"2"_s) << "an edit changes its one row";
 
   // Deleting asks first; closing the list reloads the shared rules.
@@ -294,8 +309,14 @@ TEST_F(StaffSettingsTest, SatisfactionRulesWithoutFeedbackAndTheScansCheck) {
   ASSERT_TRUE(FModule.cdsSatisfyCard()->Active());
   EXPECT_EQ(FModule.cdsSatisfyCard()->RecordCount(), 1);
 }
+TEST_F(StaffSettingsTest, SatisfactionRulesWithoutFeedbackAndTheScansCheck) {
+  SatisfactionRulesWithoutFeedbackAndTheScansCheck();
+}
+TEST_F(StaffSettingsOnPostgres, SatisfactionRulesWithoutFeedbackAndTheScansCheck) {
+  SatisfactionRulesWithoutFeedbackAndTheScansCheck();
+}
 
-TEST_F(StaffSettingsTest, SatisfactionRulesOnePerItemAndFeedbackText) {
+void StaffSettingsTest::SatisfactionRulesOnePerItemAndFeedbackText() {
   TShopWorkerQueueParameter p;
   p.IsEvaluationCombineDeduct = true;
   ReplaceShopParameter(std::move(p));
@@ -345,8 +366,14 @@ TEST_F(StaffSettingsTest, SatisfactionRulesOnePerItemAndFeedbackText) {
   EXPECT_TRUE(TSatisfyCardRuleClient().CheckByGoodID(u"G1"_s, money));
   EXPECT_EQ(money, Currency::parse(u"2"_s));
 }
+TEST_F(StaffSettingsTest, SatisfactionRulesOnePerItemAndFeedbackText) {
+  SatisfactionRulesOnePerItemAndFeedbackText();
+}
+TEST_F(StaffSettingsOnPostgres, SatisfactionRulesOnePerItemAndFeedbackText) {
+  SatisfactionRulesOnePerItemAndFeedbackText();
+}
 
-TEST_F(StaffSettingsTest, RoomCodesPerShop) {
+void StaffSettingsTest::RoomCodesPerShop() {
   Sql("INSERT INTO T_WORKERROOM (F_ID, F_SHOPID, F_NAME) VALUES ('001', '001', '一号'), ('002', '001', '二号'), "
       "('A1', '001', '贵宾'), ('003', '002', '分店三号')");
   UserPopedom[112] = u'0';  // right 113: the row's shop is fixed
@@ -384,6 +411,8 @@ TEST_F(StaffSettingsTest, RoomCodesPerShop) {
   form.show();
   EXPECT_TRUE(EnterMovesOnFrom(form.grid));
 }
+TEST_F(StaffSettingsTest, RoomCodesPerShop) { RoomCodesPerShop(); }
+TEST_F(StaffSettingsOnPostgres, RoomCodesPerShop) { RoomCodesPerShop(); }
 
 TEST_F(StaffSettingsTest, CommandsTestTheirRights) {
   TModuleRegistry registry;
@@ -402,8 +431,9 @@ TEST_F(StaffSettingsTest, CommandsTestTheirRights) {
 
 class ZkFingerPrintTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    FFixture = new TProxyFixture(nullptr);
+  static void SetUpTestSuite() { StartServer(TSqlDialect::Kind::SQLite); }
+  static void StartServer(TSqlDialect::Kind aKind) {
+    FFixture = new TProxyFixture(nullptr, 4, {}, aKind);
     InitDemoShop(FFixture->Server().Database(), {u"admin-pw"_s, u"cashier-pw"_s});
   }
   static void TearDownTestSuite() {
@@ -435,9 +465,17 @@ class ZkFingerPrintTest : public ::testing::Test {
   inline static TProxyFixture* FFixture = nullptr;
   TBaseDSSM FBase;
   TDialogAnswerer Answers;
+  // Walked on SQLite and on PostgreSQL.
+  void EnrolmentRefusedForAStoredFingerCancelledCompletedAndOverwritten();
+  void ATestMatchesOperatorsFirstAndClosingGivesTheSensorBack();
 };
 
-TEST_F(ZkFingerPrintTest, EnrolmentRefusedForAStoredFingerCancelledCompletedAndOverwritten) {
+class ZkFingerPrintOnPostgres : public ZkFingerPrintTest {
+ protected:
+  static void SetUpTestSuite() { StartServer(TSqlDialect::Kind::PostgreSQL); }
+};
+
+void ZkFingerPrintTest::EnrolmentRefusedForAStoredFingerCancelledCompletedAndOverwritten() {
   TFingerPrintZKForm f;
   ASSERT_TRUE(f.DeviceAvailable());
   EXPECT_EQ(f.windowTitle(), u"指纹识别   指纹仪已连接 SensorNum:SIM-0001"_s);
@@ -504,6 +542,12 @@ TEST_F(ZkFingerPrintTest, EnrolmentRefusedForAStoredFingerCancelledCompletedAndO
   EXPECT_EQ(One(u"SELECT F_FINGERPRINT FROM T_FINGERPLATE WHERE F_IDENTITYID = '管理员' AND F_FINGER = '右手拇指'"_s), u"U-RT-2"_s);
   SaveScreenshot(&f, u"指纹识别ZK"_s);
 }
+TEST_F(ZkFingerPrintTest, EnrolmentRefusedForAStoredFingerCancelledCompletedAndOverwritten) {
+  EnrolmentRefusedForAStoredFingerCancelledCompletedAndOverwritten();
+}
+TEST_F(ZkFingerPrintOnPostgres, EnrolmentRefusedForAStoredFingerCancelledCompletedAndOverwritten) {
+  EnrolmentRefusedForAStoredFingerCancelledCompletedAndOverwritten();
+}
 
 // An engine that does not start ends the opening before the window's lists
 // are read.
@@ -517,7 +561,7 @@ TEST_F(ZkFingerPrintTest, AnEngineThatDoesNotStartEndsTheOpening) {
   EXPECT_EQ(f.cbUser->count(), 0);
 }
 
-TEST_F(ZkFingerPrintTest, ATestMatchesOperatorsFirstAndClosingGivesTheSensorBack) {
+void ZkFingerPrintTest::ATestMatchesOperatorsFirstAndClosingGivesTheSensorBack() {
   // The same template for an operator and a technician.
   FFixture->Server().Database().Exec(u"INSERT INTO T_FINGERPLATE (F_ID, F_TYPE, F_IDENTITYID, F_FINGER, F_FINGERPRINT, F_SHOPID) "
                                      "VALUES ('T1', '用户授权', '收银员', '右手拇指', 'BOTH', '001'), "
@@ -550,6 +594,12 @@ TEST_F(ZkFingerPrintTest, ATestMatchesOperatorsFirstAndClosingGivesTheSensorBack
     EXPECT_TRUE(LastLog(f).startsWith(u"认证成功"_s)) << LastLog(f).toStdString();
   }
   EXPECT_TRUE(member->Engine()->Active()) << "closing gives the sensor back";
+}
+TEST_F(ZkFingerPrintTest, ATestMatchesOperatorsFirstAndClosingGivesTheSensorBack) {
+  ATestMatchesOperatorsFirstAndClosingGivesTheSensorBack();
+}
+TEST_F(ZkFingerPrintOnPostgres, ATestMatchesOperatorsFirstAndClosingGivesTheSensorBack) {
+  ATestMatchesOperatorsFirstAndClosingGivesTheSensorBack();
 }
 
 TEST(ZkFeatureText, PressTexts) {

@@ -1,5 +1,6 @@
 // The staff list: its figures and filters, and the window on the in-process
 // server with placeholders, leavers, new, edit and a refused delete.
+// The window roads run on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -88,9 +89,15 @@ class WorkerBrowseTest : public StaffServerTest {
     d.First();
     return out;
   }
+  // Walked on SQLite and on PostgreSQL.
+  void TheWindowListsFiltersAddsEditsAndRefusesADelete();
+  void PopupCommandsRecommendCopyPrintAndLeave();
+  void SearchFrameAndAListFilterReachPrintAndExport();
 };
 
-TEST_F(WorkerBrowseTest, TheWindowListsFiltersAddsEditsAndRefusesADelete) {
+using WorkerBrowseOnPostgres = ShopServerOnPostgres<WorkerBrowseTest>;
+
+void WorkerBrowseTest::TheWindowListsFiltersAddsEditsAndRefusesADelete() {
   TWorkerBrowseForm form;
   EXPECT_EQ(form.windowTitle(), u"职员管理"_s);
   form.InitBirthdayDate();  // at once, without the background load
@@ -174,8 +181,14 @@ TEST_F(WorkerBrowseTest, TheWindowListsFiltersAddsEditsAndRefusesADelete) {
   EXPECT_TRUE(unfit.isEmpty()) << unfit.join(u'\n').toStdString();
   EXPECT_FALSE(SaveScreenshot(&form, u"worker_browse_form"_s).isEmpty());
 }
+TEST_F(WorkerBrowseTest, TheWindowListsFiltersAddsEditsAndRefusesADelete) {
+  TheWindowListsFiltersAddsEditsAndRefusesADelete();
+}
+TEST_F(WorkerBrowseOnPostgres, TheWindowListsFiltersAddsEditsAndRefusesADelete) {
+  TheWindowListsFiltersAddsEditsAndRefusesADelete();
+}
 
-TEST_F(WorkerBrowseTest, PopupCommandsRecommendCopyPrintAndLeave) {
+void WorkerBrowseTest::PopupCommandsRecommendCopyPrintAndLeave() {
   Sql("UPDATE T_WORKER SET F_TELEPHONE = '139' WHERE F_ARCHIVESID = 'A3'");
   Sql("UPDATE T_WORKER SET F_SHOPID = '002' WHERE F_ARCHIVESID = 'A1'");
   TWorkerBrowseForm form;
@@ -227,8 +240,14 @@ TEST_F(WorkerBrowseTest, PopupCommandsRecommendCopyPrintAndLeave) {
   EXPECT_FALSE(form.isVisible());
   EXPECT_FALSE(QFileInfo::exists(layout));
 }
+TEST_F(WorkerBrowseTest, PopupCommandsRecommendCopyPrintAndLeave) {
+  PopupCommandsRecommendCopyPrintAndLeave();
+}
+TEST_F(WorkerBrowseOnPostgres, PopupCommandsRecommendCopyPrintAndLeave) {
+  PopupCommandsRecommendCopyPrintAndLeave();
+}
 
-TEST_F(WorkerBrowseTest, SearchFrameAndAListFilterReachPrintAndExport) {
+void WorkerBrowseTest::SearchFrameAndAListFilterReachPrintAndExport() {
   FModule.cdsSearchCondition()->SetData(TSearchConditionRuleClient().GetAll(true));
   Sql("UPDATE T_WORKER SET F_NAME = '张三' WHERE F_ARCHIVESID = 'A1'");
   TWorkerBrowseForm form;
@@ -273,4 +292,10 @@ TEST_F(WorkerBrowseTest, SearchFrameAndAListFilterReachPrintAndExport) {
   ASSERT_TRUE(ReadFirstWorksheet(file, sheet, error)) << error.toStdString();
   ASSERT_EQ(sheet.size(), 2u);  // the header and the one worker
   EXPECT_EQ(sheet[1].value(0), u"10"_s);
+}
+TEST_F(WorkerBrowseTest, SearchFrameAndAListFilterReachPrintAndExport) {
+  SearchFrameAndAListFilterReachPrintAndExport();
+}
+TEST_F(WorkerBrowseOnPostgres, SearchFrameAndAListFilterReachPrintAndExport) {
+  SearchFrameAndAListFilterReachPrintAndExport();
 }

@@ -1,6 +1,7 @@
 // The staff record editor: its rules as tables of cases, and the window on
 // the in-process server with photo, rights, traits, contacts, renumbering
 // and the save's refusals; the important dates and their reminder list.
+// The window roads run on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -124,9 +125,16 @@ class WorkerEditTest : public StaffServerTest {
     emit list->activated(at);
   }
   QString FPhotos;
+  // Walked on SQLite and on PostgreSQL.
+  void ANewWorkerWithPhotoRightsAndTraitsThenRenumberedWithContacts();
+  void ImportantDatesOfAWorkerAndTheReminderList();
+  void ImportantDatesDeleteKeepsOtherEditsAndRemindersTakeMonthDays();
+  void OnlyTheCardGroupForAnOperatorWhoMayChangeCards();
 };
 
-TEST_F(WorkerEditTest, ANewWorkerWithPhotoRightsAndTraitsThenRenumberedWithContacts) {
+using WorkerEditOnPostgres = ShopServerOnPostgres<WorkerEditTest>;
+
+void WorkerEditTest::ANewWorkerWithPhotoRightsAndTraitsThenRenumberedWithContacts() {
   TWorkerEdiTForm form;
   EXPECT_EQ(form.windowTitle(), u"职员编辑"_s);
   form.SetCanChangeID(false);
@@ -269,8 +277,14 @@ TEST_F(WorkerEditTest, ANewWorkerWithPhotoRightsAndTraitsThenRenumberedWithConta
   EXPECT_TRUE(unfit.isEmpty()) << unfit.join(u'\n').toStdString();
   EXPECT_FALSE(SaveScreenshot(&form, u"worker_edit_form"_s).isEmpty());
 }
+TEST_F(WorkerEditTest, ANewWorkerWithPhotoRightsAndTraitsThenRenumberedWithContacts) {
+  ANewWorkerWithPhotoRightsAndTraitsThenRenumberedWithContacts();
+}
+TEST_F(WorkerEditOnPostgres, ANewWorkerWithPhotoRightsAndTraitsThenRenumberedWithContacts) {
+  ANewWorkerWithPhotoRightsAndTraitsThenRenumberedWithContacts();
+}
 
-TEST_F(WorkerEditTest, OnlyTheCardGroupForAnOperatorWhoMayChangeCards) {
+void WorkerEditTest::OnlyTheCardGroupForAnOperatorWhoMayChangeCards() {
   UserPopedom[298 - 1] = u'0';
   // Logged in as such an operator: the server takes the card's saves too.
   QString rights(UserPopedom.size(), u'6');
@@ -313,8 +327,14 @@ TEST_F(WorkerEditTest, OnlyTheCardGroupForAnOperatorWhoMayChangeCards) {
   EXPECT_THROW(TWorkerRuleClient().Save(worker.Delta(), Variant(), errors, message), std::exception);
   EXPECT_NE(Value("SELECT F_NAME FROM T_WORKER WHERE F_ARCHIVESID = 'A1'"), u"改名"_s);
 }
+TEST_F(WorkerEditTest, OnlyTheCardGroupForAnOperatorWhoMayChangeCards) {
+  OnlyTheCardGroupForAnOperatorWhoMayChangeCards();
+}
+TEST_F(WorkerEditOnPostgres, OnlyTheCardGroupForAnOperatorWhoMayChangeCards) {
+  OnlyTheCardGroupForAnOperatorWhoMayChangeCards();
+}
 
-TEST_F(WorkerEditTest, ImportantDatesOfAWorkerAndTheReminderList) {
+void WorkerEditTest::ImportantDatesOfAWorkerAndTheReminderList() {
   TWorkerCOMMEMORATEForm form;
   form.SetWorkerId(u"A1"_s);
   form.SetShopID(u"001"_s);
@@ -353,10 +373,16 @@ TEST_F(WorkerEditTest, ImportantDatesOfAWorkerAndTheReminderList) {
   EXPECT_EQ(Answers.Texts().last(), u"您确定要删除名称【合同到期】的重要提醒吗？\r"_s);
   EXPECT_EQ(Value("SELECT COUNT(*) FROM T_WORKERCOMMEMORATE WHERE F_NAME = '合同到期'"), u"0"_s);
 }
+TEST_F(WorkerEditTest, ImportantDatesOfAWorkerAndTheReminderList) {
+  ImportantDatesOfAWorkerAndTheReminderList();
+}
+TEST_F(WorkerEditOnPostgres, ImportantDatesOfAWorkerAndTheReminderList) {
+  ImportantDatesOfAWorkerAndTheReminderList();
+}
 
 // Deleting one date keeps the other rows' unsaved edits; the reminder count
 // takes the "MMDD" texts the main window sends, also over the new year.
-TEST_F(WorkerEditTest, ImportantDatesDeleteKeepsOtherEditsAndRemindersTakeMonthDays) {
+void WorkerEditTest::ImportantDatesDeleteKeepsOtherEditsAndRemindersTakeMonthDays() {
   Sql("DELETE FROM T_WORKERCOMMEMORATE");
   for (const char* r : {"(-1, 'A1', '生日', '2000-12-30', '001')", "(-2, 'A1', '入职', '2020-01-03', '001')",
                         "(-3, 'A1', '合同', '2024-06-20', '001')", "(-4, 'A1', '他店', '2024-12-31', '002')"})
@@ -393,4 +419,10 @@ TEST_F(WorkerEditTest, ImportantDatesDeleteKeepsOtherEditsAndRemindersTakeMonthD
   EXPECT_EQ(names(u"0615"_s, u"0622"_s, u"001"_s), u"合同"_s);
   EXPECT_EQ(names(u"2024-06-15"_s, u"2024-06-22"_s, u"001"_s), u"合同"_s);
   EXPECT_EQ(names(u"0701"_s, u"0710"_s, u"001"_s), QString());
+}
+TEST_F(WorkerEditTest, ImportantDatesDeleteKeepsOtherEditsAndRemindersTakeMonthDays) {
+  ImportantDatesDeleteKeepsOtherEditsAndRemindersTakeMonthDays();
+}
+TEST_F(WorkerEditOnPostgres, ImportantDatesDeleteKeepsOtherEditsAndRemindersTakeMonthDays) {
+  ImportantDatesDeleteKeepsOtherEditsAndRemindersTakeMonthDays();
 }

@@ -46,6 +46,17 @@ class ShopServerTest : public ::testing::Test {
     return q.value(0).isNull() ? QString() : q.value(0).toString();
   }
   static QString Value(const char* sql) { return Value(QString::fromUtf8(sql)); }
+  // The moment the statement reads first, in the format (as FormatDateTime
+  // takes it), the same on both databases.
+  static QString ReadMoment(const char* sql, const char* format = "yyyy-mm-dd hh:nn:ss.zzz") {
+    TDatabase& db = FFixture->Server().Database();
+    QSqlQuery q = db.Prepare(QString::fromUtf8(sql));
+    TDatabase::Exec(q);
+    if (!q.next()) return QStringLiteral("<none>");
+    return db.FromDb(q.value(0), TColumnKind::DateTime)
+        .toDateTime()
+        .FormatDateTime(QString::fromUtf8(format));
+  }
 
   static inline TProxyFixture* FFixture = nullptr;
   static inline TDateTime FNow;
