@@ -58,20 +58,6 @@ class TAdminTest : public TRoutineServerTest {
     return it->second;
   }
 
-  // The database refuses every aEvent ("INSERT", "DELETE") on the table
-  // until Allow, on either database.
-  static void Refuse(const QString& aTable, const char* aEvent) {
-    Sql(QStringLiteral("-- @sqlite\nCREATE TRIGGER refuse_%1 BEFORE %2 ON %1 BEGIN SELECT RAISE(ABORT, 'locked'); END;\n"
-                       "-- @postgresql\nCREATE OR REPLACE FUNCTION refuse_write() RETURNS trigger AS $$ BEGIN "
-                       "RAISE EXCEPTION 'locked'; END $$ LANGUAGE plpgsql;\n"
-                       "CREATE TRIGGER refuse_%1 BEFORE %2 ON %1 FOR EACH ROW EXECUTE FUNCTION refuse_write();")
-            .arg(aTable, QLatin1String(aEvent)));
-  }
-  static void Allow(const QString& aTable) {
-    Sql(QStringLiteral("-- @sqlite\nDROP TRIGGER IF EXISTS refuse_%1;\n-- @postgresql\nDROP TRIGGER IF EXISTS refuse_%1 ON %1;")
-            .arg(aTable));
-  }
-
   TKeptValues FKept{CurrentShopID, LoginUserName, UserPopedom};
   inline static int FUserCount = 0;
 };

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <optional>
 
 #include "admin/history_forms.h"
 #include "admin/history_setup.h"
@@ -24,6 +25,7 @@
 #include "tests/admin/admin_fixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/window_fit.h"
+#include "tests/support/refused_writes.h"
 
 namespace {
 
@@ -340,7 +342,7 @@ void HistoryTest::EveryKindClearsInOneTransaction() {
   r.WhetherClearHistory = true;
   ASSERT_EQ(ClearedKinds(r).size(), size_t(ClearKindCount));
   Sql(QStringLiteral("INSERT INTO T_ARREARAGE (F_ID, F_DATE, F_MONEY) VALUES ('A1', '2025-01-03 10:00:00', 10)"));
-  Refuse(QStringLiteral("T_ARREARAGE"), "DELETE");
+  std::optional<TRefusedWrites> refused(std::in_place, FFixture->Server().Database(), QStringLiteral("T_ARREARAGE"), QStringLiteral("DELETE"));
   const auto before = Snapshot();
   TClearHistoryResult res = RunClearHistory(r);
   EXPECT_FALSE(res.Ok);
@@ -348,7 +350,7 @@ void HistoryTest::EveryKindClearsInOneTransaction() {
   EXPECT_TRUE(res.Cleared.empty());
   EXPECT_EQ(Snapshot(), before);
   EXPECT_EQ(One(QStringLiteral("SELECT CAST(SUM(F_INTEGRAL) * 100 AS INTEGER) FROM T_CLIENT")), QStringLiteral("5000"));
-  Allow(QStringLiteral("T_ARREARAGE"));
+  refused.reset();
   res = RunClearHistory(r);
   EXPECT_TRUE(res.Ok) << res.Message.toStdString();
   EXPECT_EQ(res.Cleared.size(), size_t(ClearKindCount));

@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 #include "admin/abnormal/except_list_forms.h"
 #include "admin/account_forms.h"
@@ -31,6 +32,7 @@
 #include "tests/admin/admin_fixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/window_fit.h"
+#include "tests/support/refused_writes.h"
 
 namespace {
 
@@ -38,7 +40,6 @@ class OfficeBookTest : public TAdminTest {
  protected:
   void SetUp() override {
     TAdminTest::SetUp();
-    Allow(QStringLiteral("T_ACCOUNTDETAIL"));
     Sql(QStringLiteral("DELETE FROM T_ACCOUNTDETAIL; DELETE FROM T_ACCOUNTTYPE; DELETE FROM T_FILE; DELETE FROM T_CHECKOUT; "
                        "DELETE FROM T_SUPPLEMENT; "
                        "INSERT INTO T_ACCOUNTTYPE (F_ID, F_NAME, F_TYPE) VALUES ('E1', '房租', '支出'), ('I1', '回收', '收入')"));
@@ -108,13 +109,13 @@ void OfficeBookTest::AnExpenseRefusedThenSavedIsStoredNegativeOnceWithItsDailyAm
   form.dtpStart->setDate(QDate(2025, 5, 1));
   form.dtpEnd->setDate(QDate(2025, 5, 3));
   // The database refuses the first attempt: the amount shows as typed again.
-  Refuse(QStringLiteral("T_ACCOUNTDETAIL"), "INSERT");
+  std::optional<TRefusedWrites> refused(std::in_place, FFixture->Server().Database(), QStringLiteral("T_ACCOUNTDETAIL"), QStringLiteral("INSERT"));
   FAnswerer.Clear();
   FAnswerer.Answer(ID::OK);
   EXPECT_FALSE(form.SaveEntry());
   EXPECT_TRUE(Told(QStringLiteral(u"有错误产生，请检查！")));
   EXPECT_EQ(d->FieldByName(QStringLiteral("F_AMOUNT"))->AsCurrency(), Currency::fromInt64(300));
-  Allow(QStringLiteral("T_ACCOUNTDETAIL"));
+  refused.reset();
   EXPECT_TRUE(form.SaveEntry());
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_ACCOUNTDETAIL")), QStringLiteral("1"));
   EXPECT_EQ(One(QStringLiteral("SELECT CAST(F_AMOUNT AS INTEGER) || '|' || CAST(F_AVGAMOUNT AS INTEGER) FROM T_ACCOUNTDETAIL")),
@@ -175,12 +176,12 @@ void OfficeBookTest::TheListReadsItsPeriodAndARefusedDeleteKeepsTheRow() {
   list.bbtnRefresh->click();
   ASSERT_EQ(list.cdsAccountDetail()->RecordCount(), 1);
   EXPECT_EQ(list.cdsAccountDetail()->FieldByName(QStringLiteral("F_ID"))->AsString(), QStringLiteral("B"));
-  Refuse(QStringLiteral("T_ACCOUNTDETAIL"), "DELETE");
+  std::optional<TRefusedWrites> refused(std::in_place, FFixture->Server().Database(), QStringLiteral("T_ACCOUNTDETAIL"), QStringLiteral("DELETE"));
   FAnswerer.Answer(ID::YES).Answer(ID::OK);
   list.bbtnDelete->click();
   EXPECT_TRUE(Told(QStringLiteral(u"删除失败！")));
   EXPECT_EQ(list.cdsAccountDetail()->RecordCount(), 1);
-  Allow(QStringLiteral("T_ACCOUNTDETAIL"));
+  refused.reset();
   FAnswerer.Answer(ID::YES);
   list.bbtnDelete->click();
   EXPECT_EQ(list.cdsAccountDetail()->RecordCount(), 0);

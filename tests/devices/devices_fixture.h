@@ -33,12 +33,7 @@ class TDevicesTest : public ::testing::Test {
     return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
   }
   // The first column of every row in the statement's order, joined by commas.
-  static QString Joined(const QString& sql) {
-    QSqlQuery q = FFixture->Server().Database().Exec(sql, {});
-    QStringList values;
-    while (q.next()) values << q.value(0).toString();
-    return values.join(u',');
-  }
+  static QString Joined(const QString& sql) { return JoinedColumn(FFixture->Server().Database(), sql, u','); }
 
   inline static TProxyFixture* FFixture = nullptr;
   TKeptValues FKept{CurrentShopID};
