@@ -2,7 +2,8 @@
 // open card bill with its vouchers given back, the merge's vouchers, card
 // holder and master card, the transfer's refusal of member-card bills, the
 // hand-tag minimum and overnight lines a transfer takes along, and the
-// finder's locker-card polling on the simulated issuer.
+// finder's locker-card polling on the simulated issuer; the card delete, the
+// merge and the transfers also on PostgreSQL.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -88,7 +89,14 @@ class CardBillTest : public TReceptionTest {
               {id, bill, bill + QStringLiteral("-L"), checkout});
   }
   TCashFormContext FCash;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void CardDeleteOnlyDeletesTheListedBills();
+  void MergeTakesVouchersCardHolderAndMasterCard();
+  void TransferRefusesBillsOnPlainCards();
+  void TransferTakesTheTagMinimumAndOvernightFee();
 };
+using CardBillOnPostgres = BoardOnPostgres<CardBillTest>;
 
 }  // namespace
 
@@ -148,7 +156,7 @@ TEST_F(CardBillTest, DeletingACardBillGivesItsVouchersBack) {
 
 // A bill delta that deletes a bill the id list does not name deletes
 // nothing.
-TEST_F(CardBillTest, CardDeleteOnlyDeletesTheListedBills) {
+void CardBillTest::CardDeleteOnlyDeletesTheListedBills() {
   CardBill(QStringLiteral("K-E1"), QString(), QString(), QStringLiteral("EC-P"));
   CardBill(QStringLiteral("K-E2"), QString(), QString(), QStringLiteral("EC-P"));
   TReceiveRuleClient receive;
@@ -163,11 +171,13 @@ TEST_F(CardBillTest, CardDeleteOnlyDeletesTheListedBills) {
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE WHERE F_ID IN ('K-E1', 'K-E2')")), QStringLiteral("2"));
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_RECEIVEID = 'K-E1'")), QStringLiteral("1"));
 }
+TEST_F(CardBillTest, CardDeleteOnlyDeletesTheListedBills) { CardDeleteOnlyDeletesTheListedBills(); }
+TEST_F(CardBillOnPostgres, CardDeleteOnlyDeletesTheListedBills) { CardDeleteOnlyDeletesTheListedBills(); }
 
 // Merging brings the bill's vouchers into both voucher copies; in card mode
 // the holder of a plain card pays, a special card's guest does not, and a
 // bill of another master card than the cashier's tag is refused whole.
-TEST_F(CardBillTest, MergeTakesVouchersCardHolderAndMasterCard) {
+void CardBillTest::MergeTakesVouchersCardHolderAndMasterCard() {
   TDialogAnswerer answers;
   CardBill(QStringLiteral("K-M1"), QString(), QStringLiteral("001-H025"), QStringLiteral("EC-P"));
   CardBill(QStringLiteral("K-M2"), QString(), QStringLiteral("001-H026"), QStringLiteral("EC-Z"));
@@ -205,10 +215,12 @@ TEST_F(CardBillTest, MergeTakesVouchersCardHolderAndMasterCard) {
   EXPECT_EQ(PacketIds(FBill.cdsReceive->Data()), QStringList{QStringLiteral("K-M1")});
   EXPECT_EQ(PacketIds(FBill.cdsTicketEdit->Data()), QStringList{QStringLiteral("K-MV")});
 }
+TEST_F(CardBillTest, MergeTakesVouchersCardHolderAndMasterCard) { MergeTakesVouchersCardHolderAndMasterCard(); }
+TEST_F(CardBillOnPostgres, MergeTakesVouchersCardHolderAndMasterCard) { MergeTakesVouchersCardHolderAndMasterCard(); }
 
 // In card mode a bill on a plain card neither leaves nor receives a
 // transfer; a special card's bill moves.
-TEST_F(CardBillTest, TransferRefusesBillsOnPlainCards) {
+void CardBillTest::TransferRefusesBillsOnPlainCards() {
   TDialogAnswerer answers;
   ShopParameter.IsUseRURMode = true;
   CardBill(QStringLiteral("K-T1"), QStringLiteral("001-R108"), QString(), QStringLiteral("EC-P"));
@@ -232,10 +244,12 @@ TEST_F(CardBillTest, TransferRefusesBillsOnPlainCards) {
     EXPECT_EQ(transfer.Target()->RecordCount(), 0);
   }
 }
+TEST_F(CardBillTest, TransferRefusesBillsOnPlainCards) { TransferRefusesBillsOnPlainCards(); }
+TEST_F(CardBillOnPostgres, TransferRefusesBillsOnPlainCards) { TransferRefusesBillsOnPlainCards(); }
 
 // The source tag's minimum charge and overnight fee are added to its lines
 // when they load, and move to the target with them.
-TEST_F(CardBillTest, TransferTakesTheTagMinimumAndOvernightFee) {
+void CardBillTest::TransferTakesTheTagMinimumAndOvernightFee() {
   TDialogAnswerer answers;
   CardBill(QStringLiteral("K-N1"), QString(), QStringLiteral("001-H025"), QString());
   CardBill(QStringLiteral("K-N2"), QString(), QStringLiteral("001-H026"), QString());
@@ -277,6 +291,8 @@ TEST_F(CardBillTest, TransferTakesTheTagMinimumAndOvernightFee) {
             QStringLiteral("2"));
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE WHERE F_ID = 'K-N1'")), QStringLiteral("0"));
 }
+TEST_F(CardBillTest, TransferTakesTheTagMinimumAndOvernightFee) { TransferTakesTheTagMinimumAndOvernightFee(); }
+TEST_F(CardBillOnPostgres, TransferTakesTheTagMinimumAndOvernightFee) { TransferTakesTheTagMinimumAndOvernightFee(); }
 
 // A locker card on the simulated issuer merges its tag's bill, taking the
 // card back; a tag without a bill is told; no card, nothing.

@@ -5,6 +5,8 @@
 // credit bill gone, the voucher free again, the change-log rows and the
 // member's SMS; a second workstation deleting the same bill changes
 // nothing; an edited bill opens again and checks out anew with its remark.
+// The edit, the stock given back and the figures after both also run on
+// PostgreSQL.
 #include <QDateTime>
 #include <QDateTimeEdit>
 #include <QAbstractButton>
@@ -126,7 +128,13 @@ class BillCorrection : public TReceptionTest {
   TCashCheckOutPipeline pipeline{Session(), host, host};
   TDialogAnswerer boxes;
   TRecordingCashForm cashier{FBill, [](const QString& sql) { Sql(sql); }};
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void AnEditedCreditBillOpensAgainAndChecksOutWithItsRemark();
+  void TheStockTakenOutComesBack();
+  void TheFiguresAgreeAfterADeleteAndAnEdit();
 };
+using BillCorrectionOnPostgres = BoardOnPostgres<BillCorrection>;
 
 // Stored value with a supplementary recharge and a voucher: the delete
 // gives back what the question announced, once.
@@ -215,7 +223,7 @@ TEST_F(BillCorrection, ADeletedStoredValueBillGivesEverythingBackOnce) {
 // A credit bill edited: the credit and the member's credit total go, the
 // bill is open again with its lines and goes to the cashier with the backup
 // text, and its next checkout carries that remark.
-TEST_F(BillCorrection, AnEditedCreditBillOpensAgainAndChecksOutWithItsRemark) {
+void BillCorrection::AnEditedCreditBillOpensAgainAndChecksOutWithItsRemark() {
   OpenBill(FlowQ("B-R2"), FlowQ("001-R109"), FlowQ("B-M2"));
   host.clientAnswer = true;
   host.payType = FlowQ("挂账");
@@ -256,6 +264,8 @@ TEST_F(BillCorrection, AnEditedCreditBillOpensAgainAndChecksOutWithItsRemark) {
   EXPECT_TRUE(One(FlowQ("SELECT F_REMARK FROM T_CHECKOUT WHERE F_ID = '%1'").arg(again)).endsWith(FlowQ(" ...详细信息请到更新日志查看")));
   EXPECT_EQ(One(FlowQ("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = 'B-R2'")), again);
 }
+TEST_F(BillCorrection, AnEditedCreditBillOpensAgainAndChecksOutWithItsRemark) { AnEditedCreditBillOpensAgainAndChecksOutWithItsRemark(); }
+TEST_F(BillCorrectionOnPostgres, AnEditedCreditBillOpensAgainAndChecksOutWithItsRemark) { AnEditedCreditBillOpensAgainAndChecksOutWithItsRemark(); }
 
 // The refusals after the question leave the bill as it was: a stored-value
 // part with the balance on the IC card, a mobile-payment part not refunded
@@ -303,7 +313,7 @@ TEST_F(BillCorrection, RefusalsLeaveTheBillAsItWas) {
 
 // The stock the bill took out comes back with the delete (stock taken at
 // checkout, AutoUpdateStorageType 2), in one save with its lines gone.
-TEST_F(BillCorrection, TheStockTakenOutComesBack) {
+void BillCorrection::TheStockTakenOutComesBack() {
   OpenBill(FlowQ("B-R4"), FlowQ("001-R108"));
   ASSERT_TRUE(pipeline.SaveCheckOut(FlowQ("现金"))) << boxes.Texts().join(u'\n').toStdString();
   const QString id = pipeline.LastCheckOutID();
@@ -327,6 +337,8 @@ TEST_F(BillCorrection, TheStockTakenOutComesBack) {
   EXPECT_DOUBLE_EQ(One(FlowQ("SELECT F_OUT FROM T_STORAGE WHERE F_AUTOID = 990001")).toDouble(), 0);
   Sql(FlowQ("DELETE FROM T_STORAGE WHERE F_AUTOID = 990001"));
 }
+TEST_F(BillCorrection, TheStockTakenOutComesBack) { TheStockTakenOutComesBack(); }
+TEST_F(BillCorrectionOnPostgres, TheStockTakenOutComesBack) { TheStockTakenOutComesBack(); }
 
 // The question shown for real (the program's Qt message box) over the
 // journal, shot with it and answered No: nothing is deleted.
@@ -382,7 +394,7 @@ TEST_F(BillCorrection, NoToTheQuestionKeepsTheBill) {
 // The figures agree after a delete and an edit checked out again: the
 // takings journal, the takings report (kind 3) and the day's checkouts give
 // one consumption total, and the journal's cash column the cash payments.
-TEST_F(BillCorrection, TheFiguresAgreeAfterADeleteAndAnEdit) {
+void BillCorrection::TheFiguresAgreeAfterADeleteAndAnEdit() {
   const QDateTime start = QDateTime::currentDateTime().addSecs(-1);
   OpenBill(FlowQ("B-R6"), FlowQ("001-R108"));
   ASSERT_TRUE(pipeline.SaveCheckOut(FlowQ("现金"))) << boxes.Texts().join(u'\n').toStdString();
@@ -455,6 +467,8 @@ TEST_F(BillCorrection, TheFiguresAgreeAfterADeleteAndAnEdit) {
   EXPECT_EQ(report, stored);
   EXPECT_EQ(handOver, stored);
 }
+TEST_F(BillCorrection, TheFiguresAgreeAfterADeleteAndAnEdit) { TheFiguresAgreeAfterADeleteAndAnEdit(); }
+TEST_F(BillCorrectionOnPostgres, TheFiguresAgreeAfterADeleteAndAnEdit) { TheFiguresAgreeAfterADeleteAndAnEdit(); }
 
 // Without right 17 (or 32) the operator is asked for a temporary grant of
 // it; a refused grant runs nothing, a granted one goes on to the question.

@@ -1,7 +1,8 @@
 // The recharge journal against the in-process server: a recharge paid two
 // ways listed as one row, and its reversal saved in one call (balance,
 // discount, payments, shares, timed items, balance rows), refused a second
-// time and left whole when the server refuses it.
+// time and left whole when the server refuses it; the introducer's bonus
+// points taken back also on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QDateTimeEdit>
@@ -88,7 +89,11 @@ class SupplementJournal : public StoredValueTest {
            u'|' + One(Q("SELECT COUNT(*) FROM T_SUPPLEMENTWORKER")) + u'|' +
            One(Q("SELECT printf('%g', COALESCE(SUM(F_AMOUNT), 0)) FROM T_MEMBERBYTIME WHERE F_MEMBERID = 'SV1'"));
   }
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void ReversalTakesTheIntroducersBonusPoints();
 };
+using SupplementJournalOnPostgres = StoredValueOnPostgres<SupplementJournal>;
 
 TEST_F(SupplementJournal, ListedOnceAndReversedInOneSave) {
   AddMember(Q("SV1"), Q("500"), Q("80"));
@@ -248,7 +253,7 @@ TEST_F(SupplementJournal, ALostAnswerCountsTheReversalAsDone) {
 
 // With money per point, a reversal takes the introducer's bonus points back
 // as a change of that member, and everything else is saved with it.
-TEST_F(SupplementJournal, ReversalTakesTheIntroducersBonusPoints) {
+void SupplementJournal::ReversalTakesTheIntroducersBonusPoints() {
   AddMember(Q("SV1"), Q("500"), Q("80"));
   AddMember(Q("SV2"), Q("0"));
   Sql(Q("UPDATE T_CLIENT SET F_INTEGRAL = 50 WHERE F_ID = 'SV2';"
@@ -274,6 +279,8 @@ TEST_F(SupplementJournal, ReversalTakesTheIntroducersBonusPoints) {
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CLIENT WHERE F_ID = 'SV2'")).toInt(), 1);
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_SUPPLEMENT WHERE F_SUPPLEMENTTYPE = '反充值'")).toInt(), 1);
 }
+TEST_F(SupplementJournal, ReversalTakesTheIntroducersBonusPoints) { ReversalTakesTheIntroducersBonusPoints(); }
+TEST_F(SupplementJournalOnPostgres, ReversalTakesTheIntroducersBonusPoints) { ReversalTakesTheIntroducersBonusPoints(); }
 
 // The pay-type dialog refuses stored value and credit, and the same type;
 // nothing chosen is no change.
