@@ -1,4 +1,5 @@
-// The server's goods rules through their proxies on the demo shop.
+// The server's goods rules through their proxies on the demo shop, on SQLite
+// and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include "platform/client_data_set.h"
@@ -13,11 +14,21 @@ namespace {
 
 using S = QString;
 
-class GoodsRulesServerTest : public TGoodsServerTest {};
+class GoodsRulesServerTest : public TGoodsServerTest {
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void UnitListGivesRatesAndLargestFirst();
+  void MemberPricesBySlotAndNoSecondRow();
+  void DeleteRefusesGoodsOfBillsAndTakesCompanionRows();
+  void AreasSetForQuotedIdsAsBoundValues();
+  void CustomCategoryInfosByShops();
+  void CardTypesByState();
+};
+using GoodsRulesOnPostgres = GoodsOnPostgres<GoodsRulesServerTest>;
 
 // The main unit's row reports rate 1 (stored empty) and an item's units
 // come largest first, with the price of one such unit.
-TEST_F(GoodsRulesServerTest, UnitListGivesRatesAndLargestFirst) {
+void GoodsRulesServerTest::UnitListGivesRatesAndLargestFirst() {
   TClientDataSet units;
   units.SetData(TGoodsRuleClient().GetVAllGoodUnit(S("001"), false));
   units.SetFilter(S("F_GOODID = 'D011'"));
@@ -34,10 +45,12 @@ TEST_F(GoodsRulesServerTest, UnitListGivesRatesAndLargestFirst) {
   EXPECT_EQ(units.FieldByName(S("F_UNITPRICE"))->AsCurrency(), Currency(5));
   EXPECT_EQ(units.FieldByName(S("F_GOODNAME"))->AsString(), QStringLiteral(u"矿泉水"));
 }
+TEST_F(GoodsRulesServerTest, UnitListGivesRatesAndLargestFirst) { UnitListGivesRatesAndLargestFirst(); }
+TEST_F(GoodsRulesOnPostgres, UnitListGivesRatesAndLargestFirst) { UnitListGivesRatesAndLargestFirst(); }
 
 // The list view gives a slot's times as the checkout's lookup reads them;
 // a second row of one shop, goods, card type and slot is refused whole.
-TEST_F(GoodsRulesServerTest, MemberPricesBySlotAndNoSecondRow) {
+void GoodsRulesServerTest::MemberPricesBySlotAndNoSecondRow() {
   TClientPriceRuleClient rule;
   TClientDataSet list;
   list.SetData(rule.GetVClientPriceByGoodsID(S("D001")));
@@ -80,8 +93,10 @@ TEST_F(GoodsRulesServerTest, MemberPricesBySlotAndNoSecondRow) {
   EXPECT_EQ(errors, 0) << message.toStdString();
   EXPECT_TRUE(rule.CheckExist(S("001"), S("D001"), S("D1"), S("900001")));
 }
+TEST_F(GoodsRulesServerTest, MemberPricesBySlotAndNoSecondRow) { MemberPricesBySlotAndNoSecondRow(); }
+TEST_F(GoodsRulesOnPostgres, MemberPricesBySlotAndNoSecondRow) { MemberPricesBySlotAndNoSecondRow(); }
 
-TEST_F(GoodsRulesServerTest, DeleteRefusesGoodsOfBillsAndTakesCompanionRows) {
+void GoodsRulesServerTest::DeleteRefusesGoodsOfBillsAndTakesCompanionRows() {
   TGoodsRuleClient rule;
   QString message;
   // The demo's open bills name the foot bath.
@@ -102,9 +117,11 @@ TEST_F(GoodsRulesServerTest, DeleteRefusesGoodsOfBillsAndTakesCompanionRows) {
                           "SELECT COUNT(*) FROM T_GLANCEGOODSDETAIL WHERE F_GOODSID = 'X-G2'"})
     EXPECT_EQ(One(QString::fromLatin1(sql)), S("0")) << sql;
 }
+TEST_F(GoodsRulesServerTest, DeleteRefusesGoodsOfBillsAndTakesCompanionRows) { DeleteRefusesGoodsOfBillsAndTakesCompanionRows(); }
+TEST_F(GoodsRulesOnPostgres, DeleteRefusesGoodsOfBillsAndTakesCompanionRows) { DeleteRefusesGoodsOfBillsAndTakesCompanionRows(); }
 
 // Ids reach the statement as bound values only.
-TEST_F(GoodsRulesServerTest, AreasSetForQuotedIdsAsBoundValues) {
+void GoodsRulesServerTest::AreasSetForQuotedIdsAsBoundValues() {
   TGoodsRuleClient rule;
   const QString area = QStringLiteral(u";2:大厅2:包厢");
   EXPECT_TRUE(rule.SetGoodsArea(S("'D002','D003'"), area));
@@ -121,9 +138,11 @@ TEST_F(GoodsRulesServerTest, AreasSetForQuotedIdsAsBoundValues) {
   sold.SetData(rule.GetVByIsSale(S("'001'' OR ''1''=''1'"), false));
   EXPECT_EQ(sold.RecordCount(), 0);
 }
+TEST_F(GoodsRulesServerTest, AreasSetForQuotedIdsAsBoundValues) { AreasSetForQuotedIdsAsBoundValues(); }
+TEST_F(GoodsRulesOnPostgres, AreasSetForQuotedIdsAsBoundValues) { AreasSetForQuotedIdsAsBoundValues(); }
 
 // One row per category item of the shops, whichever form the shop list takes.
-TEST_F(GoodsRulesServerTest, CustomCategoryInfosByShops) {
+void GoodsRulesServerTest::CustomCategoryInfosByShops() {
   Sql(S("INSERT INTO T_GOODSCUSTOMTYPE (F_ID, F_NAME, F_SHOPID) VALUES ('002-X1', 'other', '002');"
         "INSERT INTO T_GOODSCUSTOMTYPEDETAIL (F_ID, F_CUSTOMTYPEID, F_GOODSID) VALUES ('002-X1', '002-X1', 'D008')"));
   TGoodsRuleClient rule;
@@ -143,9 +162,11 @@ TEST_F(GoodsRulesServerTest, CustomCategoryInfosByShops) {
   EXPECT_EQ(infos.FieldByName(S("F_GOODSCUSTOMTYPEGOODSID"))->AsString(), S("D008"));
   Sql(S("DELETE FROM T_GOODSCUSTOMTYPEDETAIL WHERE F_ID = '002-X1'; DELETE FROM T_GOODSCUSTOMTYPE WHERE F_ID = '002-X1'"));
 }
+TEST_F(GoodsRulesServerTest, CustomCategoryInfosByShops) { CustomCategoryInfosByShops(); }
+TEST_F(GoodsRulesOnPostgres, CustomCategoryInfosByShops) { CustomCategoryInfosByShops(); }
 
 // Card types in use (an empty state among them) apart from stopped ones.
-TEST_F(GoodsRulesServerTest, CardTypesByState) {
+void GoodsRulesServerTest::CardTypesByState() {
   Sql(S("INSERT INTO T_CARDTYPE (F_ID, F_NAME, F_STATE) VALUES ('X1', 'stopped', 1), ('X2', 'plain', NULL)"));
   auto ids = [](int state) {
     TClientDataSet d;
@@ -158,6 +179,8 @@ TEST_F(GoodsRulesServerTest, CardTypesByState) {
   EXPECT_EQ(ids(1), S("X1"));
   Sql(S("DELETE FROM T_CARDTYPE WHERE F_ID IN ('X1', 'X2')"));
 }
+TEST_F(GoodsRulesServerTest, CardTypesByState) { CardTypesByState(); }
+TEST_F(GoodsRulesOnPostgres, CardTypesByState) { CardTypesByState(); }
 
 // Upload replaces the shop's remote copy, download brings it back whole;
 // other shops' rows stay.
