@@ -19,7 +19,6 @@
 #include "foundation/wexo_system.h"
 #include "platform/client_data_set.h"
 #include "platform/data_packet.h"
-#include "platform/dbx_error.h"
 #include "platform/field.h"
 #include "platform/message_box_host.h"
 #include "proxies/members/auto_id_rule_client.h"
@@ -658,16 +657,16 @@ bool TCardChangeEditor::SaveCardChange() {
   } else {
     TCardChangeRuleClient rule;
     const Variant packet = BuildSaveAllPacketOfDeltas(parts);
-    try {
-      if (transfer)
-        rule.Save(packet, errors, message);
-      else
-        rule.SaveAndModifyClient(packet, dbeClientId.trimmed(), newID, errors, message);
-    } catch (const TDBXNetworkError&) {
-      // The link went before the answer came: the change record's number
-      // says whether the server stored it; stored, the card and the receipt follow.
-      if (!LostAnswer::Stored([&] { return TCardChangeRuleClient().GetByAutoID(changeID); })) throw;
-    }
+    // After a lost answer the change record's number says whether the
+    // server stored it; stored, the card and the receipt follow.
+    LostAnswer::Save(
+        [&] {
+          if (transfer)
+            rule.Save(packet, errors, message);
+          else
+            rule.SaveAndModifyClient(packet, dbeClientId.trimmed(), newID, errors, message);
+        },
+        [&] { return LostAnswer::Stored([&] { return TCardChangeRuleClient().GetByAutoID(changeID); }); });
   }
   if (IsSaveFailure(errors)) {
     // The members and items as looked up, for another look.

@@ -15,7 +15,6 @@
 #include "checkout/wexo_log_analysis.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
-#include "platform/dbx_error.h"
 #include "proxies/frontdesk/hand_brand_rule_client.h"
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "proxies/members/auto_id_rule_client.h"
@@ -236,21 +235,24 @@ bool TCashBehavior::SaveReceive(bool aIsCheckOut) {
 
   // 5. The save; nothing to send is a success.
   if (receiveDelta.isEmptyOrNull() && destineDelta.isEmptyOrNull()) return true;
-  int errors = -1;
+  int errors = 0;
   QString message;
+  // After a lost answer a new bill the server holds under its number says
+  // the save was stored (one transaction).
+  QStringList fresh;
+  for (const QString& id : std::as_const(renamed)) fresh << Quoted(id);
   try {
-    TReceiveRuleClient bills;
-    if (aIsCheckOut)
-      bills.SaveByCheckout(receiveDelta, destineDelta, errors, message);
-    else
-      bills.Save(receiveDelta, destineDelta, errors, message);
-  } catch (const TDBXNetworkError& e) {
-    // The link went before the answer came: a new bill the server holds
-    // under its number says the save was stored (one transaction).
-    QStringList fresh;
-    for (const QString& id : std::as_const(renamed)) fresh << Quoted(id);
-    errors = !fresh.isEmpty() && LostAnswer::Stored([&] { return TReceiveRuleClient().GetByIDs(fresh.join(u',')); }) ? 0 : 1;
-    if (errors != 0) message = QString::fromUtf8(e.what());
+    LostAnswer::Save(
+        [&] {
+          TReceiveRuleClient bills;
+          if (aIsCheckOut)
+            bills.SaveByCheckout(receiveDelta, destineDelta, errors, message);
+          else
+            bills.Save(receiveDelta, destineDelta, errors, message);
+        },
+        [&] {
+          return !fresh.isEmpty() && LostAnswer::Stored([&] { return TReceiveRuleClient().GetByIDs(fresh.join(u',')); });
+        });
   } catch (const std::exception& e) {
     errors = errors == 0 ? 1 : errors;
     message = QString::fromUtf8(e.what());

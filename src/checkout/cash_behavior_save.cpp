@@ -22,7 +22,6 @@
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/data_packet.h"
-#include "platform/dbx_error.h"
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/frontdesk/smart_message_rule_client.h"
 #include "rotation/queue/worker_queue_statistics_rule.h"
@@ -291,27 +290,27 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
                                   virtualDelta, synDelta, Variant::Null(), ticketDelta, bathDelta, overNightDelta,
                                   expenseCardDelta);
 
-  // 8. The save. A lost link counts as a failed save: nothing is merged,
-  // so the bill can be saved again.
+  // 8. The save. A lost link counts as a failed save, unless the server
+  // holds a new line of it: nothing is merged, so the bill can be saved
+  // again.
   TConsumeRuleClient proxy;
   BackupDeletedBusinessData();
   if (!packet.isEmptyOrNull()) {
-    int errors = -1;
+    int errors = 0;
     QString message;
     try {
-      if (aIsCheckout)
-        proxy.SaveByCheckout(packet, errors, message, false);
-      else
-        proxy.Save(packet, errors, message, false);
-    } catch (const TDBXNetworkError& e) {
-      // The link went before the answer came: a new line the server holds
-      // under its number says the save was stored (one transaction).
-      const std::pair<QString, QString> line = InsertedLine(consumeDelta);
-      errors = !line.first.isEmpty() &&
-                       LostAnswer::Stored([&] { return TConsumeRuleClient().GetByReceiveID(line.second); }, "F_ID", line.first)
-                   ? 0
-                   : 1;
-      if (errors != 0) message = QString::fromUtf8(e.what());
+      LostAnswer::Save(
+          [&] {
+            if (aIsCheckout)
+              proxy.SaveByCheckout(packet, errors, message, false);
+            else
+              proxy.Save(packet, errors, message, false);
+          },
+          [&] {
+            const std::pair<QString, QString> line = InsertedLine(consumeDelta);
+            return !line.first.isEmpty() &&
+                   LostAnswer::Stored([&] { return TConsumeRuleClient().GetByReceiveID(line.second); }, "F_ID", line.first);
+          });
     } catch (const std::exception& e) {
       errors = errors == 0 ? 1 : errors;
       message = QString::fromUtf8(e.what());

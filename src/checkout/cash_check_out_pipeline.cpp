@@ -30,7 +30,6 @@
 #include "online/quorna_pay_order.h"
 #include "pay/orders/wexo_pay_library.h"
 #include "platform/client_data_set.h"
-#include "platform/dbx_error.h"
 #include "platform/field.h"
 #include "proxies/frontdesk/awoke_checkout_rule_client.h"
 #include "proxies/frontdesk/awoke_checkout_save.h"
@@ -786,19 +785,20 @@ bool TCashCheckOutPipeline::SaveData(TRun& r) {
   const Variant packet = BuildSaveAllPacketOfDeltas(parts);
   FLastPacket = packet;
   // 9. One server call.
-  r.ErrorCount = -1;
+  r.ErrorCount = 0;
   r.Message.clear();
+  // After a lost answer the server says whether the checkout was stored;
+  // stored, it goes on to its receipt and states.
   try {
-    TCheckOutRuleClient proxy;
-    if (!r.QRCode && ShopParameter.EnableOnlineMemberService)
-      proxy.SaveByAllDeltaLocal(packet, r.ErrorCount, r.Message);
-    else
-      proxy.SaveByAllDelta(packet, r.ErrorCount, r.Message);
-  } catch (const TDBXNetworkError& e) {
-    // The link went before the answer came: the server says whether it was
-    // stored, and a stored checkout goes on to its receipt and states.
-    r.ErrorCount = LostAnswer::Stored([&] { return TCheckOutRuleClient().GetByID(r.NewCheckOutID); }) ? 0 : 1;
-    if (r.ErrorCount != 0) r.Message = QString::fromUtf8(e.what());
+    LostAnswer::Save(
+        [&] {
+          TCheckOutRuleClient proxy;
+          if (!r.QRCode && ShopParameter.EnableOnlineMemberService)
+            proxy.SaveByAllDeltaLocal(packet, r.ErrorCount, r.Message);
+          else
+            proxy.SaveByAllDelta(packet, r.ErrorCount, r.Message);
+        },
+        [&] { return LostAnswer::Stored([&] { return TCheckOutRuleClient().GetByID(r.NewCheckOutID); }); });
   } catch (const std::exception& e) {
     r.ErrorCount = r.ErrorCount == 0 ? 1 : r.ErrorCount;
     r.Message = QString::fromUtf8(e.what());

@@ -6,7 +6,6 @@
 #include "online/wexo_log.h"
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
-#include "platform/dbx_error.h"
 #include "platform/field.h"
 #include "proxies/members/auto_id_rule_client.h"
 #include "proxies/members/system_rule_client.h"
@@ -259,12 +258,12 @@ TStockNoteEditor::TSaveOutcome TStockNoteEditor::Save(const TStockNoteHeader& h,
   int errors = 0;
   QString message;
   try {
-    TStockInDetailRuleClient().SaveByAllDelta(FKind.TableName, packet, errors, message);
-  } catch (const TDBXNetworkError&) {
-    if (newLine <= 0 || !LostAnswer::Stored([&] { return TStockInDetailRuleClient().GetByAutoID(FKind.TableName, newLine); })) {
-      restore();
-      return TSaveOutcome::Raised;
-    }
+    LostAnswer::Save([&] { TStockInDetailRuleClient().SaveByAllDelta(FKind.TableName, packet, errors, message); },
+                     [&] {
+                       return newLine > 0 && LostAnswer::Stored([&] {
+                                return TStockInDetailRuleClient().GetByAutoID(FKind.TableName, newLine);
+                              });
+                     });
   } catch (const std::exception&) {
     restore();
     return TSaveOutcome::Raised;

@@ -6,7 +6,6 @@
 #include "online/wexo_log.h"
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
-#include "platform/dbx_error.h"
 #include "platform/field.h"
 #include "proxies/members/auto_id_rule_client.h"
 #include "proxies/staff/attemper_rule_client.h"
@@ -149,16 +148,13 @@ TTransferNote::TSaveOutcome TTransferNote::Save(const TTransferHeader& h, bool i
   int errors = 0;
   QString message;
   try {
-    TAttemperRuleClient().Save(l.Delta(), stock ? FStorage->Delta() : Variant::Null(),
-                               stock && isDataUpLoad && FLog->Log.Count() ? FLog->Log.Delta() : Variant::Null(), errors,
-                               message);
-  } catch (const TDBXNetworkError& e) {
-    if (!LostAnswer::Stored([&] { return TAttemperRuleClient().GetByAutoID(firstLine); })) {
-      restore();
-      FStorage->SetData(FStorageSavePoint);
-      oMessage = QString::fromUtf8(e.what());
-      return TSaveOutcome::Raised;
-    }
+    LostAnswer::Save(
+        [&] {
+          TAttemperRuleClient().Save(l.Delta(), stock ? FStorage->Delta() : Variant::Null(),
+                                     stock && isDataUpLoad && FLog->Log.Count() ? FLog->Log.Delta() : Variant::Null(),
+                                     errors, message);
+        },
+        [&] { return LostAnswer::Stored([&] { return TAttemperRuleClient().GetByAutoID(firstLine); }); });
   } catch (const std::exception& e) {
     restore();
     FStorage->SetData(FStorageSavePoint);

@@ -19,7 +19,6 @@
 #include "online/wexo_log.h"
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
-#include "platform/dbx_error.h"
 #include "platform/field.h"
 #include "proxies/members/auto_id_rule_client.h"
 #include "proxies/members/client_rule_client.h"
@@ -552,13 +551,10 @@ bool TIntegralChangeEditor::SaveIntegralChange() {
   }
   int errors = 0;
   QString message;
-  try {
-    TIntegralChangeRuleClient().Save(exchangeDelta, clientDelta, moneyDelta, stock, errors, message);
-  } catch (const TDBXNetworkError&) {
-    // The link went before the answer came: the exchange's number says
-    // whether the server booked it; booked, the card and the ticket follow.
-    if (!LostAnswer::Stored([&] { return TIntegralChangeRuleClient().GetByAutoID(autoID.toInt()); })) throw;
-  }
+  // After a lost answer the exchange's number says whether the server
+  // booked it; booked, the card and the ticket follow.
+  LostAnswer::Save([&] { TIntegralChangeRuleClient().Save(exchangeDelta, clientDelta, moneyDelta, stock, errors, message); },
+                   [&] { return LostAnswer::Stored([&] { return TIntegralChangeRuleClient().GetByAutoID(autoID.toInt()); }); });
   if (SaveFailed(errors)) return refused(message);
   CameraRecord::EndNew(true);
   x->MergeChangeLog();

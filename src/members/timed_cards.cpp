@@ -8,7 +8,6 @@
 #include "online/wexo_log.h"
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
-#include "platform/dbx_error.h"
 #include "platform/field.h"
 #include "proxies/members/auto_id_rule_client.h"
 #include "proxies/members/client_rule_client.h"
@@ -276,14 +275,10 @@ bool TPurchaseEditor::Save() {
   }
   int errors = 0;
   QString message;
-  try {
-    TSupplementAmountRuleClient().Save(d.Delta(), DeltaOrNull(counts), errors, message);
-  } catch (const TDBXNetworkError&) {
-    // The link went before the answer came: a purchase the server holds
-    // under its number goes on as stored.
-    const int number = d.FieldByName(QStringLiteral("F_AUTOID"))->AsInteger();
-    if (!LostAnswer::Stored([&] { return TSupplementAmountRuleClient().GetByAutoID(number); })) throw;
-  }
+  // A purchase the server holds under its number goes on as stored.
+  const int number = d.FieldByName(QStringLiteral("F_AUTOID"))->AsInteger();
+  LostAnswer::Save([&] { TSupplementAmountRuleClient().Save(d.Delta(), DeltaOrNull(counts), errors, message); },
+                   [&] { return LostAnswer::Stored([&] { return TSupplementAmountRuleClient().GetByAutoID(number); }); });
   if (SaveFailed(errors)) {
     AppInfo(Q(SaveErrorText) + message);
     return false;
@@ -362,14 +357,11 @@ bool TCostEditor::Save() {
   if (d.ChangeCount() == 0) return false;
   int errors = 0;
   QString message;
-  try {
-    TMemberCostRuleClient().Save(d.Delta(), DeltaOrNull(FMember.Counts()), Variant::Null(), errors, message);
-  } catch (const TDBXNetworkError&) {
-    // The link went before the answer came: a use the server holds under
-    // its number goes on as stored.
-    const int number = d.FieldByName(QStringLiteral("F_AUTOID"))->AsInteger();
-    if (!LostAnswer::Stored([&] { return TMemberCostRuleClient().GetByAutoID(number); })) throw;
-  }
+  // A use the server holds under its number goes on as stored.
+  const int number = d.FieldByName(QStringLiteral("F_AUTOID"))->AsInteger();
+  LostAnswer::Save(
+      [&] { TMemberCostRuleClient().Save(d.Delta(), DeltaOrNull(FMember.Counts()), Variant::Null(), errors, message); },
+      [&] { return LostAnswer::Stored([&] { return TMemberCostRuleClient().GetByAutoID(number); }); });
   if (SaveFailed(errors)) {
     AppInfo(Q(SaveErrorText) + message);
     return false;

@@ -15,5 +15,9 @@ namespace LostAnswer {
 bool Stored(const std::function<Variant()>& aRead, const std::function<bool(TClientDataSet&)>& aHolds = {});
 // Whether they hold a row whose aField is aValue.
 bool Stored(const std::function<Variant()>& aRead, const char* aField, const QString& aValue);
+// Runs aSave. When the link loses its answer, a save the server holds
+// (aStored, asked then) returns as done; any other raises the link's error
+// again.
+void Save(const std::function<void()>& aSave, const std::function<bool()>& aStored);
 
 }  // namespace LostAnswer

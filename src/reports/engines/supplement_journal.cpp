@@ -14,7 +14,6 @@
 #include "foundation/system_parameter.h"
 #include "online/wexo_log.h"
 #include "platform/client_data_set.h"
-#include "platform/dbx_error.h"
 #include "platform/field.h"
 #include "proxies/members/arrearage_rule_client.h"
 #include "proxies/members/card_type_rule_client.h"
@@ -386,13 +385,10 @@ bool ReverseOnServer(TClientDataSet* aRow, const TDateTime& aAt, const TPointSch
        {QStringLiteral("T_MONEYLOG"), moneyLog.Delta()}});
   int errors = 0;
   QString message;
-  try {
-    rule.SaveByAllDelta(packet, errors, message);
-  } catch (const TDBXNetworkError&) {
-    // The link went before the answer came: the reversal's number says
-    // whether the server booked it.
-    if (!LostAnswer::Stored([&] { return TSupplementRuleClient().GetByAutoID(reversalID); })) throw;
-  }
+  // After a lost answer the reversal's number says whether the server
+  // booked it.
+  LostAnswer::Save([&] { rule.SaveByAllDelta(packet, errors, message); },
+                   [&] { return LostAnswer::Stored([&] { return TSupplementRuleClient().GetByAutoID(reversalID); }); });
   if (errors > 0 || errors == -1) {
     if (aInteractive) AppError(QStringLiteral(u"保存信息时有错误产生，请检查！") + message);
     CameraRecord::EndNew(false);

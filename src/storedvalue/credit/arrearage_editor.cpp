@@ -148,13 +148,14 @@ QString TArrearageEditor::Save() {
       {{QStringLiteral("T_OLDARREARAGE"), cdsOldArrearage.get()}, {QStringLiteral("T_CLIENT"), c}, {QStringLiteral("T_ARREARAGE"), a}});
   int errors = 0;
   QString message;
+  // After a lost answer the record under its number on the server says
+  // whether it is stored; not stored, the rows go back for another try.
   try {
-    TArrearageRuleClient().Save(packet, errors, message);
+    LostAnswer::Save([&] { TArrearageRuleClient().Save(packet, errors, message); },
+                     [&] { return LostAnswer::Stored([&] { return TArrearageRuleClient().GetByAutoID(Text(a, "F_ID")); }); });
   } catch (const TDBXNetworkError& e) {
-    // The link went before the answer came: the record under its number
-    // on the server says whether it is stored.
-    errors = LostAnswer::Stored([&] { return TArrearageRuleClient().GetByAutoID(Text(a, "F_ID")); }) ? 0 : -1;
-    if (errors != 0) message = QString::fromUtf8(e.what());
+    errors = -1;
+    message = QString::fromUtf8(e.what());
   }
   if (errors > 0 || errors == -1) {
     // The rows as before the save, for another try.

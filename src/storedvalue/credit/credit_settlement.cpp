@@ -11,7 +11,6 @@
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
-#include "platform/dbx_error.h"
 #include "platform/field.h"
 #include "cards/card_content.h"
 #include "cards/icard_logic.h"
@@ -212,15 +211,13 @@ namespace {
 // A credit stamped settled by aPayType on the server; after a lost answer
 // a credit the server holds so settled counts as stamped.
 bool StampOnServer(const QString& aID, const QString& aPayType, const QString& aCard, Currency aMoney) {
-  try {
-    return TCreditRuleClient().UpdateClearCreditDate(aID, aPayType, aCard, aMoney);
-  } catch (const TDBXNetworkError&) {
-    const auto settled = [&](TClientDataSet& aCredit) {
-      return !Text(&aCredit, "F_CLEARCREDITDATE").isEmpty() && Text(&aCredit, "F_TYPE") == aPayType;
-    };
-    if (!LostAnswer::Stored([&] { return TCreditRuleClient().GetByID(aID); }, settled)) throw;
-    return true;
-  }
+  const auto settled = [&](TClientDataSet& aCredit) {
+    return !Text(&aCredit, "F_CLEARCREDITDATE").isEmpty() && Text(&aCredit, "F_TYPE") == aPayType;
+  };
+  bool done = true;
+  LostAnswer::Save([&] { done = TCreditRuleClient().UpdateClearCreditDate(aID, aPayType, aCard, aMoney); },
+                   [&] { return LostAnswer::Stored([&] { return TCreditRuleClient().GetByID(aID); }, settled); });
+  return done;
 }
 
 }  // namespace
@@ -346,17 +343,16 @@ bool SettleRowFromStoredValue(const TClientDataSet* aCredits, TClientDataSet* aC
       return false;
     }
   } else {
-    try {
-      TCreditRuleClient().Save(storedvalue::DeltaOf(&credit), storedvalue::DeltaOf(aClient), log.Delta(), errors, message);
-    } catch (const TDBXNetworkError&) {
-      // The link went before the answer came: the settlement's balance row
-      // on the server says it is stored, and the card and receipt follow.
-      const double at = log.ClientDataSet()->FieldByName(QStringLiteral("F_DATETIME"))->AsDateTime().value();
-      if (!LostAnswer::Stored(
+    // After a lost answer the settlement's balance row on the server says
+    // it is stored, and the card and receipt follow.
+    const double at = log.ClientDataSet()->FieldByName(QStringLiteral("F_DATETIME"))->AsDateTime().value();
+    LostAnswer::Save(
+        [&] { TCreditRuleClient().Save(storedvalue::DeltaOf(&credit), storedvalue::DeltaOf(aClient), log.Delta(), errors, message); },
+        [&] {
+          return LostAnswer::Stored(
               [&] { return TMoneyLogRuleClient().GetLogByDateTimeWithMemberID(TDateTime(at - 1), TDateTime(at + 1), card); },
-              "F_ID", Text(log.ClientDataSet(), "F_ID")))
-        throw;
-    }
+              "F_ID", Text(log.ClientDataSet(), "F_ID"));
+        });
   }
   if (errors != 0) {
     aPrompts.Tell(QStringLiteral(u"更新挂账信息有错误产生，请检查！") + message);

@@ -9,7 +9,6 @@
 #include "foundation/app_message_box.h"
 #include "foundation/shared/common_routines.h"
 #include "platform/client_data_set.h"
-#include "platform/dbx_error.h"
 #include "proxies/members/expense_card_money_change_rule_client.h"
 #include "proxies/members/expense_card_rule_client.h"
 #include "storedvalue/expensecards/expense_card_texts.h"
@@ -168,23 +167,21 @@ bool TExpenseCardMoneyChangeEditor::Save() {
     cards->Post();
   }
   const QString log = expensecards::TransferLogText(out, outBalance, in, inBalance, edtMoney.trimmed());
-  int errors = -1;
+  int errors = 0;
   QString message;
+  // After a lost answer the transfers of the record's day say whether it is
+  // stored.
+  const QDate day = at.toQDate();
   try {
-    TExpenseCardMoneyChangeRuleClient().Save(record->Delta(), cards->Delta(), errors, message);
-  } catch (const TDBXNetworkError& e) {
-    // The link went before the answer came: the transfers of the record's
-    // day say whether it is stored.
-    const QDate day = at.toQDate();
-    errors = LostAnswer::Stored(
-                 [&] {
-                   return TExpenseCardMoneyChangeRuleClient().GetBetweenDate(
-                       day.toString(Qt::ISODate), day.addDays(1).toString(Qt::ISODate), CurrentShopID);
-                 },
-                 "F_ID", id)
-                 ? 0
-                 : -1;
-    if (errors != 0) message = QString::fromUtf8(e.what());
+    LostAnswer::Save([&] { TExpenseCardMoneyChangeRuleClient().Save(record->Delta(), cards->Delta(), errors, message); },
+                     [&] {
+                       return LostAnswer::Stored(
+                           [&] {
+                             return TExpenseCardMoneyChangeRuleClient().GetBetweenDate(
+                                 day.toString(Qt::ISODate), day.addDays(1).toString(Qt::ISODate), CurrentShopID);
+                           },
+                           "F_ID", id);
+                     });
   } catch (const std::exception& e) {
     message = QString::fromUtf8(e.what());
     errors = -1;

@@ -10,7 +10,6 @@
 #include "foundation/app_message_box.h"
 #include "foundation/shared/common_routines.h"
 #include "platform/client_data_set.h"
-#include "platform/dbx_error.h"
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/frontdesk/hand_brand_rule_client.h"
 #include "proxies/members/expense_card_rule_client.h"
@@ -254,16 +253,17 @@ bool TExpenseSupplementEditor::Save() {
     PutMoney(pay, "F_MONEY", row.Money);
     pay->Post();
   }
-  int errors = -1;
+  int errors = 0;
   QString message;
+  // After a lost answer the server says whether the record is stored, and a
+  // stored one goes on to its log and the next.
   try {
-    TExpenseSupplementRuleClient().Save(DeltaOrNull(*record), DeltaOrNull(*card), DeltaOrNull(*pay),
-                                        IsRefund() ? cardID : QString(), IsRefund() && asMaster, errors, message);
-  } catch (const TDBXNetworkError& e) {
-    // The link went before the answer came: the server says whether the
-    // record is stored, and a stored one goes on to its log and the next.
-    errors = LostAnswer::Stored([&] { return TExpenseSupplementRuleClient().GetByID(id); }, "F_ID", id) ? 0 : -1;
-    if (errors != 0) message = QString::fromUtf8(e.what());
+    LostAnswer::Save(
+        [&] {
+          TExpenseSupplementRuleClient().Save(DeltaOrNull(*record), DeltaOrNull(*card), DeltaOrNull(*pay),
+                                              IsRefund() ? cardID : QString(), IsRefund() && asMaster, errors, message);
+        },
+        [&] { return LostAnswer::Stored([&] { return TExpenseSupplementRuleClient().GetByID(id); }, "F_ID", id); });
   } catch (const std::exception& e) {
     message = QString::fromUtf8(e.what());
     errors = -1;
