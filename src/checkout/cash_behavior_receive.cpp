@@ -239,8 +239,6 @@ bool TCashBehavior::SaveReceive(bool aIsCheckOut) {
   QString message;
   // After a lost answer a new bill the server holds under its number says
   // the save was stored (one transaction).
-  QStringList fresh;
-  for (const QString& id : std::as_const(renamed)) fresh << Quoted(id);
   try {
     LostAnswer::Save(
         [&] {
@@ -251,6 +249,8 @@ bool TCashBehavior::SaveReceive(bool aIsCheckOut) {
             bills.Save(receiveDelta, destineDelta, errors, message);
         },
         [&] {
+          QStringList fresh;
+          for (const QString& id : std::as_const(renamed)) fresh << Quoted(id);
           return !fresh.isEmpty() && LostAnswer::Stored([&] { return TReceiveRuleClient().GetByIDs(fresh.join(u',')); });
         });
   } catch (const std::exception& e) {

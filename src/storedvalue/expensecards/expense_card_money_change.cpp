@@ -171,10 +171,10 @@ bool TExpenseCardMoneyChangeEditor::Save() {
   QString message;
   // After a lost answer the transfers of the record's day say whether it is
   // stored.
-  const QDate day = at.toQDate();
   try {
     LostAnswer::Save([&] { TExpenseCardMoneyChangeRuleClient().Save(record->Delta(), cards->Delta(), errors, message); },
                      [&] {
+                       const QDate day = at.toQDate();
                        return LostAnswer::Stored(
                            [&] {
                              return TExpenseCardMoneyChangeRuleClient().GetBetweenDate(
