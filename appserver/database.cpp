@@ -194,13 +194,16 @@ void RaiseWriteGeneration(const QString& sql, bool ok) {
   RaiseWriteGeneration(kind, table, ok);
 }
 
-// A statement that only reads: a SELECT.
-bool IsPlainRead(const QSqlQuery& query) {
-  if (!query.isSelect()) return false;
-  const QString sql = query.lastQuery();
+bool StartsWithSelect(const QString& sql) {
   qsizetype i = 0;
   while (i < sql.size() && sql.at(i).isSpace()) ++i;
   return sql.mid(i, 6).compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0;
+}
+
+// A statement that only read: a SELECT that ran, or one that failed (it
+// wrote nothing; a failed statement is no result set, so isSelect says no).
+bool IsPlainRead(const QSqlQuery& query, bool ok) {
+  return (!ok || query.isSelect()) && StartsWithSelect(query.lastQuery());
 }
 
 }  // namespace
@@ -663,14 +666,14 @@ void TDatabase::CountWrites(const QString& table, uint64_t count) {
 void TDatabase::Exec(QSqlQuery& query) {
   FlushOpenSavePipelines();
   const bool ok = query.exec();
-  if (!IsPlainRead(query)) RaiseWriteGeneration(query.lastQuery(), ok);
+  if (!IsPlainRead(query, ok)) RaiseWriteGeneration(query.lastQuery(), ok);
   if (!ok) throw EStorageError(ErrorText(query.lastError(), query.lastQuery()));
 }
 
 void TDatabase::Exec(const QString& sql) {
   QSqlQuery q(Connection());
   const bool ok = q.exec(sql);
-  if (!IsPlainRead(q)) RaiseWriteGeneration(sql, ok);
+  if (!IsPlainRead(q, ok)) RaiseWriteGeneration(sql, ok);
   if (!ok) throw EStorageError(ErrorText(q.lastError(), sql));
 }
 

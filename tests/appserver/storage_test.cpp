@@ -1267,6 +1267,19 @@ TEST_P(StorageTest, WritesRaiseTheGenerationOfTheTablesTheyWrite) {
     EXPECT_EQ(TDatabase::WriteGenerationOf(item) != itemBefore, c.item) << c.sql;
     EXPECT_EQ(TDatabase::WriteGenerationOf(line) != lineBefore, c.line) << c.sql;
   }
+  // A read that fails wrote nothing, on either database.
+  const uint64_t everyBefore = TDatabase::WriteGeneration();
+  for (const char* sql : {"SELECT F_NOSUCHCOLUMN FROM T_ITEM", "SELECT F_ID FROM T_NOSUCHTABLE"}) {
+    EXPECT_THROW(db.Exec(QString::fromUtf8(sql)), EStorageError) << sql;
+    EXPECT_THROW(
+        {
+          QSqlQuery q = db.Prepare(QString::fromUtf8(sql));
+          TDatabase::Exec(q);
+        },
+        EStorageError)
+        << sql;
+  }
+  EXPECT_EQ(TDatabase::WriteGeneration(), everyBefore);
 
   TWriteTransaction tx(db);
   db.Exec(QStringLiteral("INSERT INTO T_ITEM (F_ID, F_NAME) VALUES ('g2', 'a')"));
