@@ -52,9 +52,14 @@ class RotationPanelWindowTest : public TBoardWindowTest {
     QTest::mouseRelease(b->advsgMain->viewport(), button, {}, Centre(b, cell));
   }
   TDialogAnswerer FAnswerer;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void PlainBoardShowsTheQueueAndItsMenu();
+  void DoubleClickOnATechnicianOnAJob();
 };
+using RotationPanelWindowOnPostgres = BoardOnPostgres<RotationPanelWindowTest>;
 
-TEST_F(RotationPanelWindowTest, PlainBoardShowsTheQueueAndItsMenu) {
+void RotationPanelWindowTest::PlainBoardShowsTheQueueAndItsMenu() {
   TRoomBoardForm* board = OpenPanel();
   ASSERT_NE(board, nullptr);
   const TPanelLayout& l = board->PanelLayout();
@@ -93,6 +98,8 @@ TEST_F(RotationPanelWindowTest, PlainBoardShowsTheQueueAndItsMenu) {
   board->pmWorkerQueue->findChild<QAction*>(QStringLiteral("pmmiRemainsecond"))->trigger();
   EXPECT_EQ(board->GridShowWorkerType, 3);
 }
+TEST_F(RotationPanelWindowTest, PlainBoardShowsTheQueueAndItsMenu) { PlainBoardShowsTheQueueAndItsMenu(); }
+TEST_F(RotationPanelWindowOnPostgres, PlainBoardShowsTheQueueAndItsMenu) { PlainBoardShowsTheQueueAndItsMenu(); }
 
 TEST_F(RotationPanelWindowTest, SearchHighlightsTheTypedTechnician) {
   TRoomBoardForm* board = OpenPanel();
@@ -143,7 +150,7 @@ TEST_F(RotationPanelWindowTest, DragCarriesTheTechnician) {
   EXPECT_FALSE(board->pmWorkerQueue->isVisible());  // a drag opens no menu
 }
 
-TEST_F(RotationPanelWindowTest, DoubleClickOnATechnicianOnAJob) {
+void RotationPanelWindowTest::DoubleClickOnATechnicianOnAJob() {
   UserPopedom[267] = u'0';  // right 268 forbids changing technicians
   std::vector<QString> changes;  // "job number/headship" handed to the dialog
   ModuleRegistry().AddMenuCommand({QStringLiteral("pmiChangeWorker")}, {0, QString(), [&](QWidget* owner) {
@@ -188,6 +195,8 @@ TEST_F(RotationPanelWindowTest, DoubleClickOnATechnicianOnAJob) {
   EXPECT_EQ(changes.size(), 1u);
   Sql(QStringLiteral("DELETE FROM T_CONSUMEWORKER WHERE F_ID = 'X-W04'; DELETE FROM T_CONSUME WHERE F_ID = 'X-C04'"));
 }
+TEST_F(RotationPanelWindowTest, DoubleClickOnATechnicianOnAJob) { DoubleClickOnATechnicianOnAJob(); }
+TEST_F(RotationPanelWindowOnPostgres, DoubleClickOnATechnicianOnAJob) { DoubleClickOnATechnicianOnAJob(); }
 
 TEST_F(RotationPanelWindowTest, QueueWindowNeedsRightThirtyOne) {
   TRoomBoardForm* board = OpenPanel();
