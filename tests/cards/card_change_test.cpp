@@ -123,6 +123,7 @@ class CardChange : public TCardsServerTest<class CardChange> {
   void OutgoingCardByTheMembersFinger();
   void HandTagMemberMode();
   void TransferThroughTheCloud();
+  void TransferWindowAndItsReceipt();
 };
 using CardChangeOnPostgres = CardsServerOnPostgres<CardChange>;
 
@@ -463,7 +464,7 @@ TEST(CardChangeRules, RebateFailureAndPeriods) {
 
 // The window over the editor: a transfer typed in and saved, the receipt's
 // four memos by the kind, the window fitting the smallest screen.
-TEST_F(CardChange, TransferWindowAndItsReceipt) {
+void CardChange::TransferWindowAndItsReceipt() {
   QDir(FDir.path()).mkpath(Q("Report"));
   for (const char* t : {"CardChange.frf", "ViewCardChange.frf"})
     ASSERT_TRUE(QFile::copy(TestReportDir() + u'/' + Q(t), FDir.filePath(Q("Report/") + Q(t))));
@@ -500,6 +501,8 @@ TEST_F(CardChange, TransferWindowAndItsReceipt) {
   EXPECT_EQ(other.MemoLines(Q("TitleName")).value(0), Q("换卡票据"));
   EXPECT_EQ(other.MemoLines(Q("money")).value(0), Q("原金额:"));
 }
+TEST_F(CardChange, TransferWindowAndItsReceipt) { TransferWindowAndItsReceipt(); }
+TEST_F(CardChangeOnPostgres, TransferWindowAndItsReceipt) { TransferWindowAndItsReceipt(); }
 
 // Opened without a card, the window arms the member fingerprint search: the
 // outgoing member's finger fills the outgoing card and looks it up; closing

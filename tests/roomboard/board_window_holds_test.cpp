@@ -41,9 +41,13 @@ class BoardWindowHoldsTest : public TBoardWindowTest {
   }
   static QString IniPath() { return WexoAppPath() + QStringLiteral("/GridIni/RoomState.ini"); }
   TDialogAnswerer FAnswerer;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void ConsumeGridCheckBoxesRerunTheSelectionSummary();
 };
+using BoardWindowHoldsOnPostgres = BoardOnPostgres<BoardWindowHoldsTest>;
 
-TEST_F(BoardWindowHoldsTest, ConsumeGridCheckBoxesRerunTheSelectionSummary) {
+void BoardWindowHoldsTest::ConsumeGridCheckBoxesRerunTheSelectionSummary() {
   TRoomBoardForm* board = Open(false);
   ASSERT_NE(board, nullptr);
   TBoardConsumeGrid* grid = board->ConsumeGrid;
@@ -65,6 +69,8 @@ TEST_F(BoardWindowHoldsTest, ConsumeGridCheckBoxesRerunTheSelectionSummary) {
   grid->cbOnlySelectRoom->setChecked(false);
   EXPECT_EQ(grid->Model()->Rows().size(), all);
 }
+TEST_F(BoardWindowHoldsTest, ConsumeGridCheckBoxesRerunTheSelectionSummary) { ConsumeGridCheckBoxesRerunTheSelectionSummary(); }
+TEST_F(BoardWindowHoldsOnPostgres, ConsumeGridCheckBoxesRerunTheSelectionSummary) { ConsumeGridCheckBoxesRerunTheSelectionSummary(); }
 
 TEST_F(BoardWindowHoldsTest, FilterBoardHoldsItsTilesWhileTheRoomMenuIsPrepared) {
   for (bool filterBoard : {true, false}) {

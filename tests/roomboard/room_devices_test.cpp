@@ -97,6 +97,7 @@ class RoomDevicesTest : public TBoardTest {
   void HandTagLocksNeedRightTwoHundredSeventyAndAnOpenBill();
   void TheLockerCheckoutReadsTheCardByLockTypeAndTakesItBackFirst();
   void TheSlashKeyAndACardReadInTheRoomListCheckOutTheTagRead();
+  void TheBoardsRoomMenuRunsTheDeviceCommands();
 };
 using RoomDevicesOnPostgres = BoardOnPostgres<RoomDevicesTest>;
 
@@ -453,7 +454,7 @@ TEST_F(RoomDevicesOnPostgres, TheSlashKeyAndACardReadInTheRoomListCheckOutTheTag
 // The board's own room menu runs the same commands: the console window, the
 // switch submenu built at its opening, the door lock; the device items show
 // by the board's parameters.
-TEST_F(RoomDevicesTest, TheBoardsRoomMenuRunsTheDeviceCommands) {
+void RoomDevicesTest::TheBoardsRoomMenuRunsTheDeviceCommands() {
   TCompanionPeer peer;
   Link(peer);
   TDialogAnswerer answerer;
@@ -491,6 +492,8 @@ TEST_F(RoomDevicesTest, TheBoardsRoomMenuRunsTheDeviceCommands) {
   EXPECT_EQ(answerer.Last().text, QStringLiteral("邦威锁打开命令执行成功!"));
   for (const auto& call : answerer.Calls()) EXPECT_NE(call.text, NotAvailableText);
 }
+TEST_F(RoomDevicesTest, TheBoardsRoomMenuRunsTheDeviceCommands) { TheBoardsRoomMenuRunsTheDeviceCommands(); }
+TEST_F(RoomDevicesOnPostgres, TheBoardsRoomMenuRunsTheDeviceCommands) { TheBoardsRoomMenuRunsTheDeviceCommands(); }
 
 TEST_F(RoomDevicesTest, TheRoomMenuShowsTheDeviceItemsTheShopUses) {
   QMenu roomMenu;

@@ -169,6 +169,7 @@ class RoomMenuTest : public TBoardTest {
   void SetFreeWritesCleaningOnlyForARoomSetFree();
   void RemindersCallsMutingAndTea();
   void MovingOpenBillsRefusesWhatCannotBeMoved();
+  void TheFilterBoardsHandTagItemOpensTheActivationWindow();
 };
 using RoomMenuOnPostgres = BoardOnPostgres<RoomMenuTest>;
 
@@ -250,7 +251,7 @@ TEST_F(RoomMenuTest, FilterBoardMenuAndScreenshot) {
 
 // 手牌发牌/回收 of the filter board's room menu opens the activation
 // window over hand tags, as its small menu does.
-TEST_F(RoomMenuTest, TheFilterBoardsHandTagItemOpensTheActivationWindow) {
+void RoomMenuTest::TheFilterBoardsHandTagItemOpensTheActivationWindow() {
   ModuleRegistry().Register(QStringLiteral("wexo_roomboard"), RegisterRoomBoardModule);
   TRoomBoardForm* board = Board(true);
   board->rbHandBrand->click();
@@ -270,6 +271,8 @@ TEST_F(RoomMenuTest, TheFilterBoardsHandTagItemOpensTheActivationWindow) {
   board->rbRoom->click();
   ASSERT_TRUE(Settled(board));
 }
+TEST_F(RoomMenuTest, TheFilterBoardsHandTagItemOpensTheActivationWindow) { TheFilterBoardsHandTagItemOpensTheActivationWindow(); }
+TEST_F(RoomMenuOnPostgres, TheFilterBoardsHandTagItemOpensTheActivationWindow) { TheFilterBoardsHandTagItemOpensTheActivationWindow(); }
 
 // The hand-tag counters open the guest traffic window in bath-house mode
 // only.

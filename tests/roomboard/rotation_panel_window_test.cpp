@@ -56,6 +56,7 @@ class RotationPanelWindowTest : public TBoardWindowTest {
   // Walked on SQLite and on PostgreSQL.
   void PlainBoardShowsTheQueueAndItsMenu();
   void DoubleClickOnATechnicianOnAJob();
+  void FilterBoardHeadShipTabs();
 };
 using RotationPanelWindowOnPostgres = BoardOnPostgres<RotationPanelWindowTest>;
 
@@ -223,7 +224,7 @@ TEST_F(RotationPanelWindowTest, QueueWindowNeedsRightThirtyOne) {
   EXPECT_TRUE(Ready(board));
 }
 
-TEST_F(RotationPanelWindowTest, FilterBoardHeadShipTabs) {
+void RotationPanelWindowTest::FilterBoardHeadShipTabs() {
   ShopParameter.IsUseRoomStateWithFilter = true;
   TRoomBoardForm* board = OpenPanel();
   ASSERT_NE(board, nullptr);
@@ -245,6 +246,8 @@ TEST_F(RotationPanelWindowTest, FilterBoardHeadShipTabs) {
   EXPECT_FALSE(board->WorkerQueueFilter.IsSingleHeadship);
   EXPECT_EQ(board->PanelLayout().Blocks().size(), 3u);
 }
+TEST_F(RotationPanelWindowTest, FilterBoardHeadShipTabs) { FilterBoardHeadShipTabs(); }
+TEST_F(RotationPanelWindowOnPostgres, FilterBoardHeadShipTabs) { FilterBoardHeadShipTabs(); }
 
 }  // namespace
 }  // namespace RotationPanel

@@ -135,6 +135,7 @@ class ClockReportServerTest : public RotationServerTest {
   void StatisticsDetailCountsAllAndShowsEachTechniciansLatestClock();
   void ManualEndAsksByJobNumberAndTypeChangeKeepsTheTurnRules();
   void TheChangeLogFramesLookedUpTechniciansInBothGrids();
+  void StatisticsDetailGridRedStolenMinutesSortingAndRestoredLayout();
 };
 using ClockReportServerOnPostgres = ShopServerOnPostgres<ClockReportServerTest>;
 
@@ -273,7 +274,7 @@ void ClockReportServerTest::ManualEndAsksByJobNumberAndTypeChangeKeepsTheTurnRul
 TEST_F(ClockReportServerTest, ManualEndAsksByJobNumberAndTypeChangeKeepsTheTurnRules) { ManualEndAsksByJobNumberAndTypeChangeKeepsTheTurnRules(); }
 TEST_F(ClockReportServerOnPostgres, ManualEndAsksByJobNumberAndTypeChangeKeepsTheTurnRules) { ManualEndAsksByJobNumberAndTypeChangeKeepsTheTurnRules(); }
 
-TEST_F(ClockReportServerTest, StatisticsDetailGridRedStolenMinutesSortingAndRestoredLayout) {
+void ClockReportServerTest::StatisticsDetailGridRedStolenMinutesSortingAndRestoredLayout() {
   Job("1", "001", "A1", 100, true, 2, 50);  // ten minutes short
   Job("2", "001", "A2", 90, false, 3, 70);  // ten minutes over
   auto form = std::make_unique<TWorkerQueueStatisticsDetailForm>();
@@ -320,6 +321,8 @@ TEST_F(ClockReportServerTest, StatisticsDetailGridRedStolenMinutesSortingAndRest
   form.reset();
   EXPECT_FALSE(QFile::exists(file));
 }
+TEST_F(ClockReportServerTest, StatisticsDetailGridRedStolenMinutesSortingAndRestoredLayout) { StatisticsDetailGridRedStolenMinutesSortingAndRestoredLayout(); }
+TEST_F(ClockReportServerOnPostgres, StatisticsDetailGridRedStolenMinutesSortingAndRestoredLayout) { StatisticsDetailGridRedStolenMinutesSortingAndRestoredLayout(); }
 
 TEST_F(ClockReportServerTest, StatisticsDetailKeepsTheMixedPanelsHeight) {
   QFile::remove(TWorkerQueueStatisticsDetailForm::SettingsFile());

@@ -88,6 +88,7 @@ class RotationWindowsTest : public RotationServerTest {
   void BatchDutyChoosesWomenThenMenThenEither();
   void DutySwapMovesOnFromBothNumbersWithoutConfirming();
   void F12AndF11ShowThePlainTablesBoundOnlyWhileShown();
+  void HistoryGridsOfTheFastDrawingModeShowTwoShiftCharactersAndTheSexChoice();
 };
 using RotationWindowsOnPostgres = ShopServerOnPostgres<RotationWindowsTest>;
 
@@ -620,7 +621,7 @@ TEST_F(RotationWindowsTest, FastDrawingLaysOutByTheWindowAndTheJobTitleIds) {
 
 // In the fast drawing mode the history grids show two characters of the
 // shift and follow the sex choice; in the plain mode one and never.
-TEST_F(RotationWindowsTest, HistoryGridsOfTheFastDrawingModeShowTwoShiftCharactersAndTheSexChoice) {
+void RotationWindowsTest::HistoryGridsOfTheFastDrawingModeShowTwoShiftCharactersAndTheSexChoice() {
   TwelveTechnicians();
   Sql("UPDATE T_WORKERQUEUE SET F_SCHEDULEID = 'S1'");
   FillShifts(FModule.cdsSchedule());  // S1 "早班一"
@@ -652,6 +653,8 @@ TEST_F(RotationWindowsTest, HistoryGridsOfTheFastDrawingModeShowTwoShiftCharacte
     form.cbMale->setChecked(false);
   }
 }
+TEST_F(RotationWindowsTest, HistoryGridsOfTheFastDrawingModeShowTwoShiftCharactersAndTheSexChoice) { HistoryGridsOfTheFastDrawingModeShowTwoShiftCharactersAndTheSexChoice(); }
+TEST_F(RotationWindowsOnPostgres, HistoryGridsOfTheFastDrawingModeShowTwoShiftCharactersAndTheSexChoice) { HistoryGridsOfTheFastDrawingModeShowTwoShiftCharactersAndTheSexChoice(); }
 
 TEST_F(RotationWindowsTest, TheSearchBarSelectsTheNextCellOfTheJobNumber) {
   TwelveTechnicians();
