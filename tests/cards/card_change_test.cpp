@@ -109,6 +109,7 @@ class CardChange : public TCardsServerTest<class CardChange> {
   TShopWorkerQueueParameter FShop;
   QTemporaryDir FDir;
   TDialogAnswerer boxes;
+
  protected:
   // Walked on SQLite and on PostgreSQL.
   void TransferMovesMoneyPointsAndItemsInOneSave();

@@ -41,6 +41,7 @@ class BoardWindowHoldsTest : public TBoardWindowTest {
   }
   static QString IniPath() { return WexoAppPath() + QStringLiteral("/GridIni/RoomState.ini"); }
   TDialogAnswerer FAnswerer;
+
  protected:
   // Walked on SQLite and on PostgreSQL.
   void ConsumeGridCheckBoxesRerunTheSelectionSummary();

@@ -85,6 +85,7 @@ class BoardWindowTest : public TBoardTest {
     EXPECT_GE(i, 0) << caption.toStdString();
     return i < 0 ? TTileFace() : board->lvRoom->Face(i);
   }
+
  protected:
   // Walked on SQLite and on PostgreSQL.
   void PlainBoardShowsTheDemoShop();

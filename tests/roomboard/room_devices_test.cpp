@@ -88,6 +88,7 @@ class RoomDevicesTest : public TBoardTest {
   TRoomBoardForm* FBoard = nullptr;
   TKeptValues FDeviceKept{SpeakOption};
   TCompanionLink FCompanion;
+
  protected:
   // Walked on SQLite and on PostgreSQL.
   void TheConsoleItemsOpenTheRoomsDeviceAndItsSaveReachesTheCompanion();

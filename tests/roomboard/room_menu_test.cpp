@@ -161,6 +161,7 @@ class RoomMenuTest : public TBoardTest {
     menu->hide();
   }
   TDialogAnswerer FAnswerer;
+
  protected:
   // Walked on SQLite and on PostgreSQL.
   void PreparationFollowsTheTileAndItsBills();
@@ -516,6 +517,7 @@ class RoomDropTest : public RoomMenuTest {
     std::unique_ptr<QMimeData> data(NewWorkerDragData({{worker, GetWorkerArchivesID(worker), headship}, false}));
     board->RoomMenu->DropOnTiles(Centre(board, to), data.get());
   }
+
  protected:
   // Walked on SQLite and on PostgreSQL.
   void TechnicianDropNeedsAFreeTechnicianAndRightFour();

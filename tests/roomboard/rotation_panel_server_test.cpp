@@ -36,6 +36,7 @@ class RotationPanelServerTest : public TBoardTest {
   static QString Ago(int minutes) {
     return TDateTime::Now().IncMinute(-minutes).FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz"));
   }
+
  protected:
   // Walked on SQLite and on PostgreSQL.
   void RemainingSecondsOrderTheAboutToEndMode();
@@ -129,6 +130,7 @@ class SettledStatesTest : public RotationPanelServerTest {
     EXPECT_EQ(oWork, QString::number(working));
     return states;
   }
+
  protected:
   // Walked on SQLite and on PostgreSQL.
   void TileAndLegendAgreeOnASuspendedOrStoppedTechnicianOnAJob();

@@ -52,6 +52,7 @@ class RotationPanelWindowTest : public TBoardWindowTest {
     QTest::mouseRelease(b->advsgMain->viewport(), button, {}, Centre(b, cell));
   }
   TDialogAnswerer FAnswerer;
+
  protected:
   // Walked on SQLite and on PostgreSQL.
   void PlainBoardShowsTheQueueAndItsMenu();

@@ -228,6 +228,7 @@ class WorkerOpsTest : public TBoardTest {
   std::unique_ptr<TRoomBoardForm> FBoard;
   std::unique_ptr<QMenu> FMenu;
   TBoardWorkerTarget FPressed;
+
  protected:
   // Walked on SQLite and on PostgreSQL.
   void StateItemsChangeTheQueueAndWriteTheLog();
@@ -616,6 +617,7 @@ class CommandBoxTest : public WorkerOpsTest {
     Box()->edtCommandValue->setText(text);
     QTest::keyClick(Box()->edtCommandValue, Qt::Key_Return);
   }
+
  protected:
   // Walked on SQLite and on PostgreSQL.
   void KeysRunTheirOperationsAfterTheirChecks();

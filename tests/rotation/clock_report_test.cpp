@@ -128,6 +128,7 @@ class ClockReportServerTest : public RotationServerTest {
             .arg(kind)
             .arg(QLatin1String(shop)));
   }
+
  protected:
   // Walked on SQLite and on PostgreSQL.
   void TotalsCountTheTickedShopsByTheirIds();

@@ -46,6 +46,7 @@ class WorkerMessageTest : public RotationServerTest {
     return QStringLiteral("<none>");
   }
   TPushPeer Peer;
+
  protected:
   // Walked on SQLite and on PostgreSQL.
   void ClockMessagesGoToTheServiceByTheCloudIdFirst();

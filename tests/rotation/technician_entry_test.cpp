@@ -61,6 +61,7 @@ class TechnicianEntryTest : public RotationServerTest {
     for (d.First(); !d.Eof(); d.Next()) out << d.FieldByName(QLatin1String(field))->AsString();
     return out;
   }
+
  protected:
   // Walked on SQLite and on PostgreSQL.
   void PickListsHoldTheTechniciansInService();
@@ -163,6 +164,7 @@ class TechnicianEntryFormTest : public TechnicianEntryTest {
   TClientDataSet Lines, Workers, Details, Goods, HeadShips, Pick;
   TInputWorkerSources S;
   int Ids = 0;
+
  protected:
   // Walked on SQLite and on PostgreSQL.
   void TheFieldTakesTheOneTechnicianListedAndNoneOfSeveral();

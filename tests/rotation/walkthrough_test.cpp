@@ -71,6 +71,7 @@ class WalkthroughTest : public RotationServerTest {
   }
 
   QStringList Told;
+
  protected:
   // Walked on SQLite and on PostgreSQL.
   void AFreeTechnicianTakesTheFirstSlotOfHisSexAndIsToldAfterTheSave();

@@ -76,6 +76,7 @@ class RotationWindowsTest : public RotationServerTest {
         if (const TQueueGridCell* cell = g->CellAt(r, c); cell && cell->Entry.WorkerID == worker) return {r, c};
     return {-1, -1};
   }
+
  protected:
   // Walked on SQLite and on PostgreSQL.
   void QueueWindowShowsBlocksStatesAndMarks();
