@@ -109,7 +109,24 @@ class CardChange : public TCardsServerTest<class CardChange> {
   TShopWorkerQueueParameter FShop;
   QTemporaryDir FDir;
   TDialogAnswerer boxes;
+
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void TransferMovesMoneyPointsAndItemsInOneSave();
+  void CreditAndArrearsOfTheOutgoingMemberOfferTheirRepayments();
+  void TransferWithoutItemsWritesNoCard();
+  void TransferWritesOnlyTheIncomingCard();
+  void ReplacementMakesTheNewCardAndRow();
+  void ReplacementTakesTheOpenCreditAndArrearsAlong();
+  void ReplacementOntoAnExistingIdIsRefused();
+  void RefusedSaveLeavesEverythingAndIsNotRepeated();
+  void ALostAnswerGoesOnAsStored();
+  void OutgoingCardByTheMembersFinger();
+  void HandTagMemberMode();
+  void TransferThroughTheCloud();
+  void TransferWindowAndItsReceipt();
 };
+using CardChangeOnPostgres = CardsServerOnPostgres<CardChange>;
 
 }  // namespace
 
@@ -118,7 +135,7 @@ class CardChange : public TCardsServerTest<class CardChange> {
 // counted-use items (same goods summed, other goods a new row, the old rows
 // gone) and writes the change record, two balance rows and the state row;
 // the camera's snapshots are filed under the change record.
-TEST_F(CardChange, TransferMovesMoneyPointsAndItemsInOneSave) {
+void CardChange::TransferMovesMoneyPointsAndItemsInOneSave() {
   CameraKeys camera;
   Member(Q("CC-A"), 100, 80, 50);
   Member(Q("CC-B"), 300, 90, 5);
@@ -135,19 +152,17 @@ TEST_F(CardChange, TransferMovesMoneyPointsAndItemsInOneSave) {
   // The member's password was asked with the buttons 确认 and 取消.
   const TDialogAnswerer::Call asked = boxes.Calls().front();
   EXPECT_EQ(asked.caption + u'|' + asked.okText + u'|' + asked.cancelText, Q("密码验证|确认|取消"));
-  EXPECT_EQ(One(Q("SELECT F_CANCOSTMONEY || '|' || F_INTEGRAL || '|' || F_STATE FROM T_CLIENT WHERE F_ID = 'CC-A'")).remove(Q(".0")),
-            Q("0|0|停用"));
-  EXPECT_EQ(One(Q("SELECT F_CANCOSTMONEY || '|' || F_INTEGRAL || '|' || F_REBATE FROM T_CLIENT WHERE F_ID = 'CC-B'")).remove(Q(".0")),
-            Q("400|55|87.5"));
-  EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(F_GOODSID || ':' || CAST(F_AMOUNT AS INTEGER), ',') FROM "
-                  "(SELECT * FROM T_MEMBERBYTIME WHERE F_MEMBERID LIKE 'CC-%' ORDER BY F_MEMBERID, F_GOODSID)")),
+  EXPECT_EQ(Numbers(Q("SELECT F_CANCOSTMONEY, F_INTEGRAL FROM T_CLIENT WHERE F_ID = 'CC-A'")), Q("0|0"));
+  EXPECT_EQ(One(Q("SELECT F_STATE FROM T_CLIENT WHERE F_ID = 'CC-A'")), Q("停用"));
+  EXPECT_EQ(Numbers(Q("SELECT F_CANCOSTMONEY, F_INTEGRAL, F_REBATE FROM T_CLIENT WHERE F_ID = 'CC-B'")), Q("400|55|87.5"));
+  EXPECT_EQ(Joined(Q("SELECT F_GOODSID || ':' || CAST(F_AMOUNT AS INTEGER) FROM T_MEMBERBYTIME WHERE F_MEMBERID LIKE 'CC-%' "
+                     "ORDER BY F_MEMBERID, F_GOODSID")),
             Q("D001:4,D008:2"));
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_MEMBERBYTIME WHERE F_MEMBERID = 'CC-A'")), Q("0"));
   EXPECT_EQ(One(Q("SELECT F_TYPE || '|' || F_NEWCLIENTID || '|' || CAST(F_CLIENTCANCOSTMONEY AS INTEGER) || '|' || "
                   "CAST(F_NewAfterIntegral AS INTEGER) FROM T_CARDCHANGELOG WHERE F_CLIENTID = 'CC-A'")),
             Q("转卡|CC-B|400|55"));
-  EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(F_ACTION || ':' || F_MEMBERID, ',') FROM (SELECT * FROM T_MONEYLOG WHERE "
-                  "F_MEMBERID LIKE 'CC-%' ORDER BY F_MEMBERID)")),
+  EXPECT_EQ(Joined(Q("SELECT F_ACTION || ':' || F_MEMBERID FROM T_MONEYLOG WHERE F_MEMBERID LIKE 'CC-%' ORDER BY F_MEMBERID")),
             Q("转卡转出:CC-A,转卡转入:CC-B"));
   EXPECT_EQ(One(Q("SELECT F_CONTENT FROM T_CLIENTSTATECHANGELOG WHERE F_CLIENTID = 'CC-A'")), Q("由于[转卡]停卡"));
   EXPECT_EQ(One(Q("SELECT F_KEYID FROM T_MONEYLOG WHERE F_MEMBERID = 'CC-B'")),
@@ -156,10 +171,12 @@ TEST_F(CardChange, TransferMovesMoneyPointsAndItemsInOneSave) {
                                                      Q(":转换卡"),
                                       Q("end:saved")}));
 }
+TEST_F(CardChange, TransferMovesMoneyPointsAndItemsInOneSave) { TransferMovesMoneyPointsAndItemsInOneSave(); }
+TEST_F(CardChangeOnPostgres, TransferMovesMoneyPointsAndItemsInOneSave) { TransferMovesMoneyPointsAndItemsInOneSave(); }
 
 // An outgoing member with credit and arrears: each question answered Yes
 // opens its repayment window for the member; No opens none.
-TEST_F(CardChange, CreditAndArrearsOfTheOutgoingMemberOfferTheirRepayments) {
+void CardChange::CreditAndArrearsOfTheOutgoingMemberOfferTheirRepayments() {
   Member(Q("CC-R"), 100, 100, 0);
   Sql(Q("UPDATE T_CLIENT SET F_CREDITMONEY = 30, F_ARREARAGEMONEY = 20 WHERE F_ID = 'CC-R'"));
   QStringList opened;
@@ -182,10 +199,12 @@ TEST_F(CardChange, CreditAndArrearsOfTheOutgoingMemberOfferTheirRepayments) {
   EXPECT_TRUE(opened.isEmpty());
   ModuleRegistry().Empty<TCardChangeRepayment>();
 }
+TEST_F(CardChange, CreditAndArrearsOfTheOutgoingMemberOfferTheirRepayments) { CreditAndArrearsOfTheOutgoingMemberOfferTheirRepayments(); }
+TEST_F(CardChangeOnPostgres, CreditAndArrearsOfTheOutgoingMemberOfferTheirRepayments) { CreditAndArrearsOfTheOutgoingMemberOfferTheirRepayments(); }
 
 // Without "卡内次数转出" the items stay; a transfer with card kind 1 writes
 // no card.
-TEST_F(CardChange, TransferWithoutItemsWritesNoCard) {
+void CardChange::TransferWithoutItemsWritesNoCard() {
   SystemParameter.IsMoneySaveCard = 1;
   Member(Q("CC-C"), 50, 100, 0);
   Member(Q("CC-D"), 0, 100, 0);
@@ -202,12 +221,14 @@ TEST_F(CardChange, TransferWithoutItemsWritesNoCard) {
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CLIENTSTATECHANGELOG WHERE F_CLIENTID = 'CC-C'")), Q("0"));
   EXPECT_TRUE(SimulatedCardReader().Trace.isEmpty()) << SimulatedCardReader().Trace.join(u' ').toStdString();
 }
+TEST_F(CardChange, TransferWithoutItemsWritesNoCard) { TransferWithoutItemsWritesNoCard(); }
+TEST_F(CardChangeOnPostgres, TransferWithoutItemsWritesNoCard) { TransferWithoutItemsWritesNoCard(); }
 
 // A save that writes the card looks at it before anything is saved: a
 // transfer writes only the incoming member's card (another card keeps its
 // content and nothing is saved), a replacement overwrites a third member's
 // card only when the operator says so.
-TEST_F(CardChange, TransferWritesOnlyTheIncomingCard) {
+void CardChange::TransferWritesOnlyTheIncomingCard() {
   SystemParameter.IsMoneySaveCard = 3;
   Member(Q("CC-G"), 100, 100, 0);
   Member(Q("CC-H"), 20, 100, 0);
@@ -258,12 +279,14 @@ TEST_F(CardChange, TransferWritesOnlyTheIncomingCard) {
   ASSERT_TRUE(replace.btnSaveClick()) << boxes.Texts().join(u'|').toStdString();
   EXPECT_EQ(balanceOnCard(), Q("120"));
 }
+TEST_F(CardChange, TransferWritesOnlyTheIncomingCard) { TransferWritesOnlyTheIncomingCard(); }
+TEST_F(CardChangeOnPostgres, TransferWritesOnlyTheIncomingCard) { TransferWritesOnlyTheIncomingCard(); }
 
 // A replacement: the old row keeps the rest of its balance, loses its
 // points, gift money and arrears and is stopped; the new row has the
 // amount, all points, the gift money, the arrears, the items and the
 // timed-card counts; the new card holds the plain password.
-TEST_F(CardChange, ReplacementMakesTheNewCardAndRow) {
+void CardChange::ReplacementMakesTheNewCardAndRow() {
   SystemParameter.IsMoneySaveCard = 1;
   ShopParameter.IsCompelVerificationClinetCanMoney = true;
   Member(Q("CC-E"), 100, 80, 30);
@@ -284,16 +307,16 @@ TEST_F(CardChange, ReplacementMakesTheNewCardAndRow) {
                   "CAST(F_ARREARAGEMONEY AS INTEGER) || '|' || F_STATE || '|' || F_NAME FROM T_CLIENT WHERE F_ID = 'CC-F'")),
             Q("60|30|12|正常|赵六"));
   // The gift money and the timed-card counts go whole to the new card.
-  EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(F_ID || ':' || CAST(F_PRESENTMONEY AS INTEGER), ',') FROM (SELECT * FROM "
-                  "T_CLIENT WHERE F_ID IN ('CC-E', 'CC-F') ORDER BY F_ID)")),
+  EXPECT_EQ(Joined(Q("SELECT F_ID || ':' || CAST(F_PRESENTMONEY AS INTEGER) FROM T_CLIENT WHERE F_ID IN ('CC-E', 'CC-F') "
+                     "ORDER BY F_ID")),
             Q("CC-E:0,CC-F:7"));
   EXPECT_EQ(One(Q("SELECT F_MEMBERID || ':' || CAST(F_AMOUNT AS INTEGER) FROM T_MEMBERAMOUNT WHERE F_AUTOID = 9701")),
             Q("CC-F:4"));
   EXPECT_EQ(One(Q("SELECT F_VerificationWord FROM T_CLIENT WHERE F_ID = 'CC-F'")),
             MakeVerificationWord(Q("CC-F"), Q("60"), VerificationKey()));
   EXPECT_EQ(One(Q("SELECT F_MEMBERID FROM T_MEMBERBYTIME WHERE F_ID = 'CC-IE1'")), Q("CC-F"));
-  EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(F_ACTION || ':' || CAST(F_CURMONEY AS INTEGER), ',') FROM (SELECT * FROM "
-                  "T_MONEYLOG WHERE F_MEMBERID LIKE 'CC-%' ORDER BY F_MEMBERID)")),
+  EXPECT_EQ(Joined(Q("SELECT F_ACTION || ':' || CAST(F_CURMONEY AS INTEGER) FROM T_MONEYLOG WHERE F_MEMBERID LIKE 'CC-%' "
+                     "ORDER BY F_MEMBERID")),
             Q("换卡转出:40,换卡转入:60"));
   TICardReader reader;
   QString content;
@@ -304,11 +327,13 @@ TEST_F(CardChange, ReplacementMakesTheNewCardAndRow) {
   EXPECT_EQ(lines[2], Q("123"));
   EXPECT_EQ(lines[6], Q("60"));
 }
+TEST_F(CardChange, ReplacementMakesTheNewCardAndRow) { ReplacementMakesTheNewCardAndRow(); }
+TEST_F(CardChangeOnPostgres, ReplacementMakesTheNewCardAndRow) { ReplacementMakesTheNewCardAndRow(); }
 
 // A replacement takes the old card's open credit and arrears along, rows
 // and totals, so that the new card settles them; what is settled stays
 // with the old card.
-TEST_F(CardChange, ReplacementTakesTheOpenCreditAndArrearsAlong) {
+void CardChange::ReplacementTakesTheOpenCreditAndArrearsAlong() {
   Member(Q("CC-G"), 100, 100, 0);
   Sql(Q("UPDATE T_CLIENT SET F_CREDITMONEY = 30, F_ARREARAGEMONEY = 12 WHERE F_ID = 'CC-G';"
         "INSERT INTO T_CREDIT (F_ID, F_CLIENTID, F_CREDITDATE, F_CLEARCREDITDATE, F_TYPE, F_CREDITMONEY) VALUES "
@@ -322,23 +347,23 @@ TEST_F(CardChange, ReplacementTakesTheOpenCreditAndArrearsAlong) {
   Open(e, "换卡", Q("CC-G"), Q("CC-H"));
   boxes.AnswerInput(Q("123")).Answer(ID::YES);
   ASSERT_TRUE(e.btnSaveClick()) << boxes.Texts().join(u'|').toStdString();
-  EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(F_ID || ':' || CAST(F_CREDITMONEY AS INTEGER) || '/' || "
-                  "CAST(F_ARREARAGEMONEY AS INTEGER), ',') FROM (SELECT * FROM T_CLIENT WHERE F_ID IN ('CC-G', 'CC-H') "
-                  "ORDER BY F_ID)")),
+  EXPECT_EQ(Joined(Q("SELECT F_ID || ':' || CAST(F_CREDITMONEY AS INTEGER) || '/' || CAST(F_ARREARAGEMONEY AS INTEGER) "
+                     "FROM T_CLIENT WHERE F_ID IN ('CC-G', 'CC-H') ORDER BY F_ID")),
             Q("CC-G:0/0,CC-H:30/12"));
-  EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(F_ID || ':' || F_CLIENTID, ',') FROM (SELECT F_ID, F_CLIENTID FROM T_CREDIT "
-                  "WHERE F_ID LIKE 'CC-%' UNION ALL SELECT F_ID, F_CLIENTID FROM T_ARREARAGE WHERE F_ID LIKE 'CC-%' "
-                  "ORDER BY F_ID)")),
+  EXPECT_EQ(Joined(Q("SELECT F_ID || ':' || F_CLIENTID FROM (SELECT F_ID, F_CLIENTID FROM T_CREDIT WHERE F_ID LIKE 'CC-%' "
+                     "UNION ALL SELECT F_ID, F_CLIENTID FROM T_ARREARAGE WHERE F_ID LIKE 'CC-%') AS held ORDER BY F_ID")),
             Q("CC-A1:CC-H,CC-A2:CC-H,CC-A3:CC-G,CC-A4:CC-G,CC-C1:CC-H,CC-C2:CC-G"));
   // The new card settles the credit it holds.
   EXPECT_TRUE(TCreditRuleClient().UpdateClearCreditDate(Q("CC-C1"), Q("现金"), Q("CC-H"), Currency(30)));
   EXPECT_EQ(One(Q("SELECT CAST(F_CREDITMONEY AS INTEGER) FROM T_CLIENT WHERE F_ID = 'CC-H'")), Q("0"));
   Sql(Q("DELETE FROM T_CREDIT WHERE F_ID LIKE 'CC-%'; DELETE FROM T_ARREARAGE WHERE F_ID LIKE 'CC-%';"));
 }
+TEST_F(CardChange, ReplacementTakesTheOpenCreditAndArrearsAlong) { ReplacementTakesTheOpenCreditAndArrearsAlong(); }
+TEST_F(CardChangeOnPostgres, ReplacementTakesTheOpenCreditAndArrearsAlong) { ReplacementTakesTheOpenCreditAndArrearsAlong(); }
 
 // A new id that a member holds is refused at the lookup and at the save,
 // also when that member's check value does not check.
-TEST_F(CardChange, ReplacementOntoAnExistingIdIsRefused) {
+void CardChange::ReplacementOntoAnExistingIdIsRefused() {
   ShopParameter.IsCompelVerificationClinetCanMoney = true;
   Member(Q("CC-G"), 100, 100, 0);
   Sql(Q("UPDATE T_CLIENT SET F_VerificationWord = '%1' WHERE F_ID = 'CC-G'")
@@ -359,11 +384,13 @@ TEST_F(CardChange, ReplacementOntoAnExistingIdIsRefused) {
   EXPECT_EQ(One(Q("SELECT CAST(F_CANCOSTMONEY AS INTEGER) FROM T_CLIENT WHERE F_ID = 'CC-H'")), Q("7"));
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CARDCHANGELOG WHERE F_CLIENTID = 'CC-G'")), Q("0"));
 }
+TEST_F(CardChange, ReplacementOntoAnExistingIdIsRefused) { ReplacementOntoAnExistingIdIsRefused(); }
+TEST_F(CardChangeOnPostgres, ReplacementOntoAnExistingIdIsRefused) { ReplacementOntoAnExistingIdIsRefused(); }
 
 // A member changed by another workstation meanwhile: the server refuses,
 // nothing is stored, the camera record ends as failed, and pressing Save
 // again writes nothing.
-TEST_F(CardChange, RefusedSaveLeavesEverythingAndIsNotRepeated) {
+void CardChange::RefusedSaveLeavesEverythingAndIsNotRepeated() {
   CameraKeys camera;
   Member(Q("CC-J"), 100, 100, 0);
   Member(Q("CC-K"), 10, 100, 0);
@@ -384,11 +411,13 @@ TEST_F(CardChange, RefusedSaveLeavesEverythingAndIsNotRepeated) {
   EXPECT_FALSE(e.btnSaveClick());
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CARDCHANGELOG WHERE F_CLIENTID = 'CC-J'")), Q("0"));
 }
+TEST_F(CardChange, RefusedSaveLeavesEverythingAndIsNotRepeated) { RefusedSaveLeavesEverythingAndIsNotRepeated(); }
+TEST_F(CardChangeOnPostgres, RefusedSaveLeavesEverythingAndIsNotRepeated) { RefusedSaveLeavesEverythingAndIsNotRepeated(); }
 
 // The replacement's answer lost after the server stored it: the server is
 // asked by the change record's number and the replacement goes on as
 // stored (the new card written, the window closed), stored once.
-TEST_F(CardChange, ALostAnswerGoesOnAsStored) {
+void CardChange::ALostAnswerGoesOnAsStored() {
   CameraKeys camera;
   SystemParameter.IsMoneySaveCard = 1;
   Member(Q("CC-L"), 100, 100, 0);
@@ -411,6 +440,8 @@ TEST_F(CardChange, ALostAnswerGoesOnAsStored) {
   ASSERT_TRUE(reader.ReadEncryptAsciiData(content, QString()));
   EXPECT_EQ(TICardContent::Split(content).value(0), Q("CC-M"));
 }
+TEST_F(CardChange, ALostAnswerGoesOnAsStored) { ALostAnswerGoesOnAsStored(); }
+TEST_F(CardChangeOnPostgres, ALostAnswerGoesOnAsStored) { ALostAnswerGoesOnAsStored(); }
 
 // Rebates, failures and card-type windows.
 TEST(CardChangeRules, RebateFailureAndPeriods) {
@@ -434,7 +465,7 @@ TEST(CardChangeRules, RebateFailureAndPeriods) {
 
 // The window over the editor: a transfer typed in and saved, the receipt's
 // four memos by the kind, the window fitting the smallest screen.
-TEST_F(CardChange, TransferWindowAndItsReceipt) {
+void CardChange::TransferWindowAndItsReceipt() {
   QDir(FDir.path()).mkpath(Q("Report"));
   for (const char* t : {"CardChange.frf", "ViewCardChange.frf"})
     ASSERT_TRUE(QFile::copy(TestReportDir() + u'/' + Q(t), FDir.filePath(Q("Report/") + Q(t))));
@@ -471,11 +502,13 @@ TEST_F(CardChange, TransferWindowAndItsReceipt) {
   EXPECT_EQ(other.MemoLines(Q("TitleName")).value(0), Q("换卡票据"));
   EXPECT_EQ(other.MemoLines(Q("money")).value(0), Q("原金额:"));
 }
+TEST_F(CardChange, TransferWindowAndItsReceipt) { TransferWindowAndItsReceipt(); }
+TEST_F(CardChangeOnPostgres, TransferWindowAndItsReceipt) { TransferWindowAndItsReceipt(); }
 
 // Opened without a card, the window arms the member fingerprint search: the
 // outgoing member's finger fills the outgoing card and looks it up; closing
 // ends the search. Opened on a card, it arms none.
-TEST_F(CardChange, OutgoingCardByTheMembersFinger) {
+void CardChange::OutgoingCardByTheMembersFinger() {
   Member(Q("CC-N"), 60, 100, 0);
   Sql(Q("DELETE FROM T_CLIENTFINGERPLATE; INSERT INTO T_CLIENTFINGERPLATE (F_ID, F_CLIENTID, F_FINGER, F_FINGERPRINT) "
         "VALUES ('CCF1', 'CC-N', '右手食指', 'P-CC-N')"));
@@ -500,13 +533,15 @@ TEST_F(CardChange, OutgoingCardByTheMembersFinger) {
   }
   Sql(Q("DELETE FROM T_CLIENTFINGERPLATE"));
 }
+TEST_F(CardChange, OutgoingCardByTheMembersFinger) { OutgoingCardByTheMembersFinger(); }
+TEST_F(CardChangeOnPostgres, OutgoingCardByTheMembersFinger) { OutgoingCardByTheMembersFinger(); }
 
 // The hand-tag member mode: the lookup moves nothing and keeps the card
 // usable, telling what the consumption card holds back; such a card is
 // not replaced, a transfer takes at most what the consumption card holds,
 // and a replacement disables the old consumption card and writes a new one
 // with its hand tag in the same save.
-TEST_F(CardChange, HandTagMemberMode) {
+void CardChange::HandTagMemberMode() {
   ShopParameter.IsUseRURMode = true;
   Member(Q("CC-H1"), 100, 100, 0);
   Member(Q("CC-H2"), 10, 100, 0);
@@ -547,12 +582,14 @@ TEST_F(CardChange, HandTagMemberMode) {
             Q("空闲|随意|1"));
   Sql(Q("DELETE FROM T_ExpenseCard WHERE F_CARDID LIKE 'CC-%'; DELETE FROM T_HANDBRAND WHERE F_SHOWID LIKE 'CC-%';"));
 }
+TEST_F(CardChange, HandTagMemberMode) { HandTagMemberMode(); }
+TEST_F(CardChangeOnPostgres, HandTagMemberMode) { HandTagMemberMode(); }
 
 // With the cloud member service the members and their counted uses come
 // from the cloud, and one call stores the transfer there: both member rows,
 // the used-up outgoing row kept at 0 beside the incoming card's new row,
 // the change record and the balance log; the shop server's rows stay.
-TEST_F(CardChange, TransferThroughTheCloud) {
+void CardChange::TransferThroughTheCloud() {
   TCloudPeer cloud;
   const TCloudShopOnServer cloudShop = UseCloudMemberService(cloud);
   ModuleRegistry().Empty<TCardChangeCloud>();
@@ -590,3 +627,5 @@ TEST_F(CardChange, TransferThroughTheCloud) {
   ModuleRegistry().Empty<TCardChangeCloud>();
   ResetQuornaToken();
 }
+TEST_F(CardChange, TransferThroughTheCloud) { TransferThroughTheCloud(); }
+TEST_F(CardChangeOnPostgres, TransferThroughTheCloud) { TransferThroughTheCloud(); }

@@ -41,9 +41,14 @@ class BoardWindowHoldsTest : public TBoardWindowTest {
   }
   static QString IniPath() { return WexoAppPath() + QStringLiteral("/GridIni/RoomState.ini"); }
   TDialogAnswerer FAnswerer;
-};
 
-TEST_F(BoardWindowHoldsTest, ConsumeGridCheckBoxesRerunTheSelectionSummary) {
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void ConsumeGridCheckBoxesRerunTheSelectionSummary();
+};
+using BoardWindowHoldsOnPostgres = BoardOnPostgres<BoardWindowHoldsTest>;
+
+void BoardWindowHoldsTest::ConsumeGridCheckBoxesRerunTheSelectionSummary() {
   TRoomBoardForm* board = Open(false);
   ASSERT_NE(board, nullptr);
   TBoardConsumeGrid* grid = board->ConsumeGrid;
@@ -65,6 +70,8 @@ TEST_F(BoardWindowHoldsTest, ConsumeGridCheckBoxesRerunTheSelectionSummary) {
   grid->cbOnlySelectRoom->setChecked(false);
   EXPECT_EQ(grid->Model()->Rows().size(), all);
 }
+TEST_F(BoardWindowHoldsTest, ConsumeGridCheckBoxesRerunTheSelectionSummary) { ConsumeGridCheckBoxesRerunTheSelectionSummary(); }
+TEST_F(BoardWindowHoldsOnPostgres, ConsumeGridCheckBoxesRerunTheSelectionSummary) { ConsumeGridCheckBoxesRerunTheSelectionSummary(); }
 
 TEST_F(BoardWindowHoldsTest, FilterBoardHoldsItsTilesWhileTheRoomMenuIsPrepared) {
   for (bool filterBoard : {true, false}) {

@@ -85,9 +85,22 @@ class BoardWindowTest : public TBoardTest {
     EXPECT_GE(i, 0) << caption.toStdString();
     return i < 0 ? TTileFace() : board->lvRoom->Face(i);
   }
-};
 
-TEST_F(BoardWindowTest, PlainBoardShowsTheDemoShop) {
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void PlainBoardShowsTheDemoShop();
+  void AnotherShopShowsItsOwnRooms();
+  void AnotherShopsFloorsAndRoomTypesFilterItsRooms();
+  void AnotherShopsQueueGoesByItsSettings();
+  void CallbackOneFromAnotherSaveRefreshesTheBoard();
+  void AnotherWorkstationsSaveRepaintsOnlyTheTouchedTile();
+  void ABillSavedOnAnotherWorkstationChangesOnlyItsTileAndAFullRefreshAgrees();
+  void DisplaySettingsReachTheBoardAfterOK();
+  void StateHintShowsJobsAndReservations();
+};
+using BoardWindowOnPostgres = BoardOnPostgres<BoardWindowTest>;
+
+void BoardWindowTest::PlainBoardShowsTheDemoShop() {
   // 房态查询 as the module registers it.
   TModuleRegistry registry;
   RegisterRoomBoardModule(registry);
@@ -138,6 +151,8 @@ TEST_F(BoardWindowTest, PlainBoardShowsTheDemoShop) {
   EXPECT_TRUE(QFile::exists(TRoomBoardForm::DocumentsFolder() + QStringLiteral("/岚舟当前消费数据.xml")));
   EXPECT_TRUE(QFile::exists(TRoomBoardForm::DocumentsFolder() + QStringLiteral("/岚舟员工排钟表.jpg")));
 }
+TEST_F(BoardWindowTest, PlainBoardShowsTheDemoShop) { PlainBoardShowsTheDemoShop(); }
+TEST_F(BoardWindowOnPostgres, PlainBoardShowsTheDemoShop) { PlainBoardShowsTheDemoShop(); }
 
 // A right click on a tile opens the room menu with the bill and technician
 // commands, on both boards, at the button's release: the press, which
@@ -172,7 +187,7 @@ TEST_F(BoardWindowTest, RightClickOnATileOpensTheRoomMenu) {
 
 // Another shop picked in the selector shows that shop's rooms; the shared
 // snapshot stays this workstation's, and picking it again shows its rooms.
-TEST_F(BoardWindowTest, AnotherShopShowsItsOwnRooms) {
+void BoardWindowTest::AnotherShopShowsItsOwnRooms() {
   DefaultShopList = QStringLiteral("'001','002'");  // the chain's shops in the selector
   TGetLocalDataForm().GetData();
   TRoomBoardForm* board = OpenRoomStateBoard(nullptr, true);
@@ -188,10 +203,12 @@ TEST_F(BoardWindowTest, AnotherShopShowsItsOwnRooms) {
   ASSERT_TRUE(Settled(board, 20));
   EXPECT_EQ(Tile(board, QStringLiteral("101")).State, QStringLiteral("使用中"));
 }
+TEST_F(BoardWindowTest, AnotherShopShowsItsOwnRooms) { AnotherShopShowsItsOwnRooms(); }
+TEST_F(BoardWindowOnPostgres, AnotherShopShowsItsOwnRooms) { AnotherShopShowsItsOwnRooms(); }
 
 // The filter bar of another shop lists that shop's floors and room types,
 // and a tick filters its rooms by them; this shop's come back with it.
-TEST_F(BoardWindowTest, AnotherShopsFloorsAndRoomTypesFilterItsRooms) {
+void BoardWindowTest::AnotherShopsFloorsAndRoomTypesFilterItsRooms() {
   Sql(QStringLiteral("INSERT INTO T_FLOOR (F_AUTOID, F_NAME, F_SHOPID) VALUES (900009, '三楼', '002');"
                      "INSERT INTO T_ROOMTYPE (F_ID, F_NAME, F_SHOPID, F_ORDERINDEX, F_AVAILABLE) "
                      "VALUES ('002-DT9', '茶室', '002', 2, 1);"
@@ -227,10 +244,12 @@ TEST_F(BoardWindowTest, AnotherShopsFloorsAndRoomTypesFilterItsRooms) {
   EXPECT_EQ(items(board->chklstFloor), ownFloors);
   EXPECT_EQ(items(board->chklstType), ownTypes);
 }
+TEST_F(BoardWindowTest, AnotherShopsFloorsAndRoomTypesFilterItsRooms) { AnotherShopsFloorsAndRoomTypesFilterItsRooms(); }
+TEST_F(BoardWindowOnPostgres, AnotherShopsFloorsAndRoomTypesFilterItsRooms) { AnotherShopsFloorsAndRoomTypesFilterItsRooms(); }
 
 // The queue panel of another shop goes by that shop's queue settings, and
 // by this workstation's again when its own shop is picked.
-TEST_F(BoardWindowTest, AnotherShopsQueueGoesByItsSettings) {
+void BoardWindowTest::AnotherShopsQueueGoesByItsSettings() {
   const int own = ShopParameter.WorkerQueueType, other = own == 1 ? 0 : 1;
   Sql(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '%1' WHERE F_SHOPID = '002' AND F_ID = 'WorkerQueueType';"
                      "UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '1' WHERE F_SHOPID = '002' AND F_ID = 'DrawWokerModel'")
@@ -254,6 +273,8 @@ TEST_F(BoardWindowTest, AnotherShopsQueueGoesByItsSettings) {
   Sql(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '0' WHERE F_SHOPID = '002' AND F_ID IN "
                      "('WorkerQueueType', 'DrawWokerModel')"));
 }
+TEST_F(BoardWindowTest, AnotherShopsQueueGoesByItsSettings) { AnotherShopsQueueGoesByItsSettings(); }
+TEST_F(BoardWindowOnPostgres, AnotherShopsQueueGoesByItsSettings) { AnotherShopsQueueGoesByItsSettings(); }
 
 TEST_F(BoardWindowTest, RightTwentySevenIsTested) {
   UserPopedom[26] = u'0';
@@ -461,7 +482,7 @@ std::vector<int> TilesPainted(TRoomBoardForm* board) {
   return painted;
 }
 
-TEST_F(BoardWindowTest, CallbackOneFromAnotherSaveRefreshesTheBoard) {
+void BoardWindowTest::CallbackOneFromAnotherSaveRefreshesTheBoard() {
   TBoardCallbacks callbacks(FFixture->Server(), QStringLiteral("board-test"));
   ASSERT_TRUE(callbacks.Registered());
 
@@ -476,6 +497,8 @@ TEST_F(BoardWindowTest, CallbackOneFromAnotherSaveRefreshesTheBoard) {
   EXPECT_EQ(Tile(board, QStringLiteral("108")).Guests, QStringLiteral("3"));
   Sql(QStringLiteral("DELETE FROM T_RECEIVE WHERE F_ID = 'X-R108'"));
 }
+TEST_F(BoardWindowTest, CallbackOneFromAnotherSaveRefreshesTheBoard) { CallbackOneFromAnotherSaveRefreshesTheBoard(); }
+TEST_F(BoardWindowOnPostgres, CallbackOneFromAnotherSaveRefreshesTheBoard) { CallbackOneFromAnotherSaveRefreshesTheBoard(); }
 
 // The pixels the screen shows of a widget now (the window's backing store,
 // not a new paint).
@@ -489,7 +512,7 @@ QImage OnScreen(QWidget* w) {
 // own connection, as its room menu does; the other's board, called back,
 // makes only that room's row anew on the server and paints only that tile,
 // and a full paint afterwards shows the same board.
-TEST_F(BoardWindowTest, AnotherWorkstationsSaveRepaintsOnlyTheTouchedTile) {
+void BoardWindowTest::AnotherWorkstationsSaveRepaintsOnlyTheTouchedTile() {
   const TDateTime now = TDateTime::Now();
   SetServerNow([now] { return now; });
   SetRoutineClock([now] { return now; });
@@ -533,6 +556,8 @@ TEST_F(BoardWindowTest, AnotherWorkstationsSaveRepaintsOnlyTheTouchedTile) {
   SetRoutineClock({});
   SetServerNow({});
 }
+TEST_F(BoardWindowTest, AnotherWorkstationsSaveRepaintsOnlyTheTouchedTile) { AnotherWorkstationsSaveRepaintsOnlyTheTouchedTile(); }
+TEST_F(BoardWindowOnPostgres, AnotherWorkstationsSaveRepaintsOnlyTheTouchedTile) { AnotherWorkstationsSaveRepaintsOnlyTheTouchedTile(); }
 
 // Every dataset of the board, as its packet (empty when closed).
 std::vector<QByteArray> BoardPackets(TRoomBoardData& d) {
@@ -553,7 +578,7 @@ std::vector<QByteArray> BoardPackets(TRoomBoardData& d) {
 // room 108 in one save, as the cashier does; the second's board, called
 // back, changes and paints only that tile, and a full refresh afterwards,
 // every read of the server made anew, shows the same datasets and faces.
-TEST_F(BoardWindowTest, ABillSavedOnAnotherWorkstationChangesOnlyItsTileAndAFullRefreshAgrees) {
+void BoardWindowTest::ABillSavedOnAnotherWorkstationChangesOnlyItsTileAndAFullRefreshAgrees() {
   const TDateTime now = TDateTime::Now();
   SetServerNow([now] { return now; });
   SetRoutineClock([now] { return now; });
@@ -638,8 +663,10 @@ TEST_F(BoardWindowTest, ABillSavedOnAnotherWorkstationChangesOnlyItsTileAndAFull
   SetRoutineClock({});
   SetServerNow({});
 }
+TEST_F(BoardWindowTest, ABillSavedOnAnotherWorkstationChangesOnlyItsTileAndAFullRefreshAgrees) { ABillSavedOnAnotherWorkstationChangesOnlyItsTileAndAFullRefreshAgrees(); }
+TEST_F(BoardWindowOnPostgres, ABillSavedOnAnotherWorkstationChangesOnlyItsTileAndAFullRefreshAgrees) { ABillSavedOnAnotherWorkstationChangesOnlyItsTileAndAFullRefreshAgrees(); }
 
-TEST_F(BoardWindowTest, DisplaySettingsReachTheBoardAfterOK) {
+void BoardWindowTest::DisplaySettingsReachTheBoardAfterOK() {
   QFile::remove(TRoomStateSetupForm::SettingsFile());
   TRoomBoardForm* board = OpenRoomStateBoard(nullptr, true);
   ASSERT_TRUE(board && Settled(board, 20));
@@ -711,6 +738,8 @@ TEST_F(BoardWindowTest, DisplaySettingsReachTheBoardAfterOK) {
   delete RoomStateForm;
   QFile::remove(TRoomStateSetupForm::SettingsFile());
 }
+TEST_F(BoardWindowTest, DisplaySettingsReachTheBoardAfterOK) { DisplaySettingsReachTheBoardAfterOK(); }
+TEST_F(BoardWindowOnPostgres, DisplaySettingsReachTheBoardAfterOK) { DisplaySettingsReachTheBoardAfterOK(); }
 
 // Each tile paints its texts in the fonts of its state's sample tile: the
 // state line of a room in use in that state's font (size and colour), the
@@ -894,7 +923,7 @@ TEST(StateHintPositionTest, MovesLeftOrUpWhereThePopupWouldLeaveTheBoard) {
 // The state hint of a technician and of a room: the popup with his jobs and
 // the reservations, shaped by what has rows; the line under the tiles while
 // the popup is off; "不再显示本窗口" switches it off in the stored settings.
-TEST_F(BoardWindowTest, StateHintShowsJobsAndReservations) {
+void BoardWindowTest::StateHintShowsJobsAndReservations() {
   QFile::remove(TRoomStateSetupForm::SettingsFile());
   TRoomBoardForm* board = OpenRoomStateBoard(nullptr, true);
   ASSERT_TRUE(board && Settled(board, 20));
@@ -980,6 +1009,8 @@ TEST_F(BoardWindowTest, StateHintShowsJobsAndReservations) {
   delete RoomStateForm;
   QFile::remove(TRoomStateSetupForm::SettingsFile());
 }
+TEST_F(BoardWindowTest, StateHintShowsJobsAndReservations) { StateHintShowsJobsAndReservations(); }
+TEST_F(BoardWindowOnPostgres, StateHintShowsJobsAndReservations) { StateHintShowsJobsAndReservations(); }
 
 TEST_F(BoardWindowTest, DialogMessagesRelabelTheDialogJustOpened) {
   TRoomBoardForm* board = OpenRoomStateBoard(nullptr, true);

@@ -88,13 +88,25 @@ class RoomDevicesTest : public TBoardTest {
   TRoomBoardForm* FBoard = nullptr;
   TKeptValues FDeviceKept{SpeakOption};
   TCompanionLink FCompanion;
+
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void TheConsoleItemsOpenTheRoomsDeviceAndItsSaveReachesTheCompanion();
+  void TheSpecialSwitchWindowListsTheRoomsWithTheSwitchOnAndSwitchesEveryRoom();
+  void TheSwitchSubmenuShowsTheRoomsStatesAndEachItemSendsItsReminder();
+  void DoorLockCommandsReachTheServerOnlyForARoomWithALockCode();
+  void HandTagLocksNeedRightTwoHundredSeventyAndAnOpenBill();
+  void TheLockerCheckoutReadsTheCardByLockTypeAndTakesItBackFirst();
+  void TheSlashKeyAndACardReadInTheRoomListCheckOutTheTagRead();
+  void TheBoardsRoomMenuRunsTheDeviceCommands();
 };
+using RoomDevicesOnPostgres = BoardOnPostgres<RoomDevicesTest>;
 
 // The board's console items on the demo shop's devices: the room setting
 // saves the room's state and the companion gets kinds 2 and 1 with it; the
 // all-rooms switching goes to every device; a room without a device gets
 // the configuration message instead of the window.
-TEST_F(RoomDevicesTest, TheConsoleItemsOpenTheRoomsDeviceAndItsSaveReachesTheCompanion) {
+void RoomDevicesTest::TheConsoleItemsOpenTheRoomsDeviceAndItsSaveReachesTheCompanion() {
   TCompanionPeer peer;
   Link(peer);
   TDialogAnswerer answerer;
@@ -132,6 +144,8 @@ TEST_F(RoomDevicesTest, TheConsoleItemsOpenTheRoomsDeviceAndItsSaveReachesTheCom
   EXPECT_EQ(answerer.Last().text, QStringLiteral("房间配置错误, 请检查:主菜单->系统管理->沐铃匣设置->设备配置"));
   EXPECT_TRUE(FBoard->Timer1->isActive());
 }
+TEST_F(RoomDevicesTest, TheConsoleItemsOpenTheRoomsDeviceAndItsSaveReachesTheCompanion) { TheConsoleItemsOpenTheRoomsDeviceAndItsSaveReachesTheCompanion(); }
+TEST_F(RoomDevicesOnPostgres, TheConsoleItemsOpenTheRoomsDeviceAndItsSaveReachesTheCompanion) { TheConsoleItemsOpenTheRoomsDeviceAndItsSaveReachesTheCompanion(); }
 
 TEST_F(RoomDevicesTest, TheFilterBoardShowsItsSharedConsoleWithoutWaiting) {
   delete RoomStateForm;
@@ -149,7 +163,7 @@ TEST_F(RoomDevicesTest, TheFilterBoardShowsItsSharedConsoleWithoutWaiting) {
 
 // The special switch at position 2: the rooms whose device reports it on,
 // by the device list; switching it in every room.
-TEST_F(RoomDevicesTest, TheSpecialSwitchWindowListsTheRoomsWithTheSwitchOnAndSwitchesEveryRoom) {
+void RoomDevicesTest::TheSpecialSwitchWindowListsTheRoomsWithTheSwitchOnAndSwitchesEveryRoom() {
   TCompanionPeer peer;
   Link(peer);
   ShopParameter.SpecialSwitchId = QStringLiteral("2");
@@ -170,8 +184,10 @@ TEST_F(RoomDevicesTest, TheSpecialSwitchWindowListsTheRoomsWithTheSwitchOnAndSwi
   ASSERT_TRUE(peer.WaitFor([&] { return Reminders(peer).size() >= 4; }));
   EXPECT_EQ(Reminders(peer), (QStringList{"13||", "12||$21", "12||$20", "13||"}));
 }
+TEST_F(RoomDevicesTest, TheSpecialSwitchWindowListsTheRoomsWithTheSwitchOnAndSwitchesEveryRoom) { TheSpecialSwitchWindowListsTheRoomsWithTheSwitchOnAndSwitchesEveryRoom(); }
+TEST_F(RoomDevicesOnPostgres, TheSpecialSwitchWindowListsTheRoomsWithTheSwitchOnAndSwitchesEveryRoom) { TheSpecialSwitchWindowListsTheRoomsWithTheSwitchOnAndSwitchesEveryRoom(); }
 
-TEST_F(RoomDevicesTest, TheSwitchSubmenuShowsTheRoomsStatesAndEachItemSendsItsReminder) {
+void RoomDevicesTest::TheSwitchSubmenuShowsTheRoomsStatesAndEachItemSendsItsReminder() {
   TCompanionPeer peer;
   Link(peer);
   Sql(QStringLiteral("DELETE FROM T_SWITCHSTATE;"
@@ -219,6 +235,8 @@ TEST_F(RoomDevicesTest, TheSwitchSubmenuShowsTheRoomsStatesAndEachItemSendsItsRe
   TCompanionPeer::Pump(100);
   EXPECT_TRUE(Reminders(peer).isEmpty());
 }
+TEST_F(RoomDevicesTest, TheSwitchSubmenuShowsTheRoomsStatesAndEachItemSendsItsReminder) { TheSwitchSubmenuShowsTheRoomsStatesAndEachItemSendsItsReminder(); }
+TEST_F(RoomDevicesOnPostgres, TheSwitchSubmenuShowsTheRoomsStatesAndEachItemSendsItsReminder) { TheSwitchSubmenuShowsTheRoomsStatesAndEachItemSendsItsReminder(); }
 
 TEST_F(RoomDevicesTest, TheRestartStartsOnlyAPlainProgramOfTheProgramFolder) {
   QStringList killed, started;
@@ -273,7 +291,7 @@ TEST_F(RoomDevicesTest, TheRestartStartsOnlyAPlainProgramOfTheProgramFolder) {
   ModuleRegistry().Empty<TSmartProgramControl>();
 }
 
-TEST_F(RoomDevicesTest, DoorLockCommandsReachTheServerOnlyForARoomWithALockCode) {
+void RoomDevicesTest::DoorLockCommandsReachTheServerOnlyForARoomWithALockCode() {
   TDialogAnswerer answerer;
   FillTable(CdsDSSM->cdsRoomByShop(), {{"F_SHOWID", ftString}, {"F_BangWeiRoomCode", ftString}}, {{"101", "BW-0101"}, {"102", ""}});
   Select(QStringLiteral("102"));
@@ -299,8 +317,10 @@ TEST_F(RoomDevicesTest, DoorLockCommandsReachTheServerOnlyForARoomWithALockCode)
   TRoomDeviceCommands(*FBoard).BangWei(true);
   EXPECT_EQ(answerer.Calls().size(), calls);
 }
+TEST_F(RoomDevicesTest, DoorLockCommandsReachTheServerOnlyForARoomWithALockCode) { DoorLockCommandsReachTheServerOnlyForARoomWithALockCode(); }
+TEST_F(RoomDevicesOnPostgres, DoorLockCommandsReachTheServerOnlyForARoomWithALockCode) { DoorLockCommandsReachTheServerOnlyForARoomWithALockCode(); }
 
-TEST_F(RoomDevicesTest, HandTagLocksNeedRightTwoHundredSeventyAndAnOpenBill) {
+void RoomDevicesTest::HandTagLocksNeedRightTwoHundredSeventyAndAnOpenBill() {
   TDialogAnswerer answerer;
   ShopParameter.IsHandbrandLocking = true;
   FBoard->Data().Shop.IsHandbrandLocking = true;
@@ -326,8 +346,10 @@ TEST_F(RoomDevicesTest, HandTagLocksNeedRightTwoHundredSeventyAndAnOpenBill) {
   EXPECT_EQ(answerer.Last().text, QStringLiteral("锁定失败!"));
   EXPECT_TRUE(FBoard->Timer1->isActive());
 }
+TEST_F(RoomDevicesTest, HandTagLocksNeedRightTwoHundredSeventyAndAnOpenBill) { HandTagLocksNeedRightTwoHundredSeventyAndAnOpenBill(); }
+TEST_F(RoomDevicesOnPostgres, HandTagLocksNeedRightTwoHundredSeventyAndAnOpenBill) { HandTagLocksNeedRightTwoHundredSeventyAndAnOpenBill(); }
 
-TEST_F(RoomDevicesTest, TheLockerCheckoutReadsTheCardByLockTypeAndTakesItBackFirst) {
+void RoomDevicesTest::TheLockerCheckoutReadsTheCardByLockTypeAndTakesItBackFirst() {
   TDialogAnswerer answerer;
   QStringList done;
   ModuleRegistry().Refill<TRoomBoardCashier>().CheckOut = [&](int type, const QString& value, bool electronic) {
@@ -388,11 +410,13 @@ TEST_F(RoomDevicesTest, TheLockerCheckoutReadsTheCardByLockTypeAndTakesItBackFir
   TRoomDeviceCommands(*FBoard).IssuingCards();
   EXPECT_EQ(answerer.Last().text, QStringLiteral("该功能暂未开放!"));
 }
+TEST_F(RoomDevicesTest, TheLockerCheckoutReadsTheCardByLockTypeAndTakesItBackFirst) { TheLockerCheckoutReadsTheCardByLockTypeAndTakesItBackFirst(); }
+TEST_F(RoomDevicesOnPostgres, TheLockerCheckoutReadsTheCardByLockTypeAndTakesItBackFirst) { TheLockerCheckoutReadsTheCardByLockTypeAndTakesItBackFirst(); }
 
 // The board's keys: "/" runs the locker checkout while the shop uses
 // lockers; a card read typed into the room list checks out the tag read,
 // and hand-typed digits the selected room.
-TEST_F(RoomDevicesTest, TheSlashKeyAndACardReadInTheRoomListCheckOutTheTagRead) {
+void RoomDevicesTest::TheSlashKeyAndACardReadInTheRoomListCheckOutTheTagRead() {
   QStringList done;
   ModuleRegistry().Refill<TRoomBoardCashier>().CheckOut = [&](int type, const QString& value, bool electronic) {
     done << QStringLiteral("checkout:%1:%2:%3").arg(type).arg(value).arg(electronic ? 1 : 0);
@@ -425,11 +449,13 @@ TEST_F(RoomDevicesTest, TheSlashKeyAndACardReadInTheRoomListCheckOutTheTagRead) 
   QTest::keyClick(FBoard->lvRoom, Qt::Key_Return);
   EXPECT_EQ(done, (QStringList{QStringLiteral("checkout:1:%1:0").arg(FBoard->lvRoom->Row(FBoard->lvRoom->SelectedIndex()).ID)}));
 }
+TEST_F(RoomDevicesTest, TheSlashKeyAndACardReadInTheRoomListCheckOutTheTagRead) { TheSlashKeyAndACardReadInTheRoomListCheckOutTheTagRead(); }
+TEST_F(RoomDevicesOnPostgres, TheSlashKeyAndACardReadInTheRoomListCheckOutTheTagRead) { TheSlashKeyAndACardReadInTheRoomListCheckOutTheTagRead(); }
 
 // The board's own room menu runs the same commands: the console window, the
 // switch submenu built at its opening, the door lock; the device items show
 // by the board's parameters.
-TEST_F(RoomDevicesTest, TheBoardsRoomMenuRunsTheDeviceCommands) {
+void RoomDevicesTest::TheBoardsRoomMenuRunsTheDeviceCommands() {
   TCompanionPeer peer;
   Link(peer);
   TDialogAnswerer answerer;
@@ -467,6 +493,8 @@ TEST_F(RoomDevicesTest, TheBoardsRoomMenuRunsTheDeviceCommands) {
   EXPECT_EQ(answerer.Last().text, QStringLiteral("邦威锁打开命令执行成功!"));
   for (const auto& call : answerer.Calls()) EXPECT_NE(call.text, NotAvailableText);
 }
+TEST_F(RoomDevicesTest, TheBoardsRoomMenuRunsTheDeviceCommands) { TheBoardsRoomMenuRunsTheDeviceCommands(); }
+TEST_F(RoomDevicesOnPostgres, TheBoardsRoomMenuRunsTheDeviceCommands) { TheBoardsRoomMenuRunsTheDeviceCommands(); }
 
 TEST_F(RoomDevicesTest, TheRoomMenuShowsTheDeviceItemsTheShopUses) {
   QMenu roomMenu;

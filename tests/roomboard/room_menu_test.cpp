@@ -161,9 +161,20 @@ class RoomMenuTest : public TBoardTest {
     menu->hide();
   }
   TDialogAnswerer FAnswerer;
-};
 
-TEST_F(RoomMenuTest, PreparationFollowsTheTileAndItsBills) {
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void PreparationFollowsTheTileAndItsBills();
+  void ExtraStatesAreSetOnTheServerAndShownAtOnce();
+  void TransferAndSplitAreRefusedOnAnotherShopsBoard();
+  void SetFreeWritesCleaningOnlyForARoomSetFree();
+  void RemindersCallsMutingAndTea();
+  void MovingOpenBillsRefusesWhatCannotBeMoved();
+  void TheFilterBoardsHandTagItemOpensTheActivationWindow();
+};
+using RoomMenuOnPostgres = BoardOnPostgres<RoomMenuTest>;
+
+void RoomMenuTest::PreparationFollowsTheTileAndItsBills() {
   TRoomBoardForm* board = Board();
   TRoomMenu& menu = Over(board, QStringLiteral("101"));
   QAction* edit = menu.Item(QStringLiteral("pmiEdit"));
@@ -226,6 +237,8 @@ TEST_F(RoomMenuTest, PreparationFollowsTheTileAndItsBills) {
   board->rbRoom->click();
   ASSERT_TRUE(Settled(board));
 }
+TEST_F(RoomMenuTest, PreparationFollowsTheTileAndItsBills) { PreparationFollowsTheTileAndItsBills(); }
+TEST_F(RoomMenuOnPostgres, PreparationFollowsTheTileAndItsBills) { PreparationFollowsTheTileAndItsBills(); }
 
 TEST_F(RoomMenuTest, FilterBoardMenuAndScreenshot) {
   TRoomBoardForm* board = Board(true);
@@ -239,7 +252,7 @@ TEST_F(RoomMenuTest, FilterBoardMenuAndScreenshot) {
 
 // 手牌发牌/回收 of the filter board's room menu opens the activation
 // window over hand tags, as its small menu does.
-TEST_F(RoomMenuTest, TheFilterBoardsHandTagItemOpensTheActivationWindow) {
+void RoomMenuTest::TheFilterBoardsHandTagItemOpensTheActivationWindow() {
   ModuleRegistry().Register(QStringLiteral("wexo_roomboard"), RegisterRoomBoardModule);
   TRoomBoardForm* board = Board(true);
   board->rbHandBrand->click();
@@ -259,6 +272,8 @@ TEST_F(RoomMenuTest, TheFilterBoardsHandTagItemOpensTheActivationWindow) {
   board->rbRoom->click();
   ASSERT_TRUE(Settled(board));
 }
+TEST_F(RoomMenuTest, TheFilterBoardsHandTagItemOpensTheActivationWindow) { TheFilterBoardsHandTagItemOpensTheActivationWindow(); }
+TEST_F(RoomMenuOnPostgres, TheFilterBoardsHandTagItemOpensTheActivationWindow) { TheFilterBoardsHandTagItemOpensTheActivationWindow(); }
 
 // The hand-tag counters open the guest traffic window in bath-house mode
 // only.
@@ -276,7 +291,7 @@ TEST_F(RoomMenuTest, TheHandTagCountersOpenTheGuestTrafficInBathHouseMode) {
   EXPECT_EQ(opened, 2);
 }
 
-TEST_F(RoomMenuTest, ExtraStatesAreSetOnTheServerAndShownAtOnce) {
+void RoomMenuTest::ExtraStatesAreSetOnTheServerAndShownAtOnce() {
   TRoomBoardForm* board = Board();
   TRoomMenu& menu = Over(board, QStringLiteral("108"));
   menu.SetStatePlusClick(QStringLiteral("设为[VIP]"));
@@ -302,10 +317,12 @@ TEST_F(RoomMenuTest, ExtraStatesAreSetOnTheServerAndShownAtOnce) {
   EXPECT_EQ(One(QStringLiteral("SELECT COALESCE(F_STATEPLUS, 'null') FROM T_ROOM WHERE F_ID = '001-R108'")),
             QStringLiteral("null"));
 }
+TEST_F(RoomMenuTest, ExtraStatesAreSetOnTheServerAndShownAtOnce) { ExtraStatesAreSetOnTheServerAndShownAtOnce(); }
+TEST_F(RoomMenuOnPostgres, ExtraStatesAreSetOnTheServerAndShownAtOnce) { ExtraStatesAreSetOnTheServerAndShownAtOnce(); }
 
 // Transfer and split find rooms among this shop's only: on another shop's
 // board they are refused before a window opens.
-TEST_F(RoomMenuTest, TransferAndSplitAreRefusedOnAnotherShopsBoard) {
+void RoomMenuTest::TransferAndSplitAreRefusedOnAnotherShopsBoard() {
   TRoomBoardForm* board = Board();
   int opened = 0;
   for (const char* name : {"pmmiTurnReceive", "pmmiDisconnectReceive"})
@@ -322,8 +339,10 @@ TEST_F(RoomMenuTest, TransferAndSplitAreRefusedOnAnotherShopsBoard) {
   EXPECT_EQ(FAnswerer.Texts().count(QStringLiteral("您不能对其它店数据进行操作!")), 2);
   EXPECT_EQ(opened, 2);
 }
+TEST_F(RoomMenuTest, TransferAndSplitAreRefusedOnAnotherShopsBoard) { TransferAndSplitAreRefusedOnAnotherShopsBoard(); }
+TEST_F(RoomMenuOnPostgres, TransferAndSplitAreRefusedOnAnotherShopsBoard) { TransferAndSplitAreRefusedOnAnotherShopsBoard(); }
 
-TEST_F(RoomMenuTest, SetFreeWritesCleaningOnlyForARoomSetFree) {
+void RoomMenuTest::SetFreeWritesCleaningOnlyForARoomSetFree() {
   ShopParameter.IsDepurate = true;
   TRoomBoardForm* board = Board();
   const QString cleaning = QStringLiteral("SELECT COUNT(*) || '/' || COALESCE(SUM(F_STATE), 0) FROM T_DEPURATE WHERE F_ROOMID = '%1'");
@@ -338,8 +357,10 @@ TEST_F(RoomMenuTest, SetFreeWritesCleaningOnlyForARoomSetFree) {
   EXPECT_EQ(One(cleaning.arg(QStringLiteral("001-R102"))), QStringLiteral("0/0"));
   Sql(QStringLiteral("UPDATE T_ROOM SET F_STATE = '已结账' WHERE F_ID = '001-R201'; DELETE FROM T_DEPURATE WHERE F_ROOMID = '001-R201'"));
 }
+TEST_F(RoomMenuTest, SetFreeWritesCleaningOnlyForARoomSetFree) { SetFreeWritesCleaningOnlyForARoomSetFree(); }
+TEST_F(RoomMenuOnPostgres, SetFreeWritesCleaningOnlyForARoomSetFree) { SetFreeWritesCleaningOnlyForARoomSetFree(); }
 
-TEST_F(RoomMenuTest, RemindersCallsMutingAndTea) {
+void RoomMenuTest::RemindersCallsMutingAndTea() {
   TRoomBoardForm* board = Board();
   TRoomMenu& menu = Over(board, QStringLiteral("101"));
   QAction* stop = menu.Item(QStringLiteral("pmiStopRemindBill"));
@@ -391,6 +412,8 @@ TEST_F(RoomMenuTest, RemindersCallsMutingAndTea) {
   board->rbRoom->click();
   ASSERT_TRUE(Settled(board));
 }
+TEST_F(RoomMenuTest, RemindersCallsMutingAndTea) { RemindersCallsMutingAndTea(); }
+TEST_F(RoomMenuOnPostgres, RemindersCallsMutingAndTea) { RemindersCallsMutingAndTea(); }
 
 TEST_F(RoomMenuTest, HandTagTimeOutNeedsItsParameterOnThePlainBoard) {
   TRoomBoardForm* board = Board();
@@ -494,9 +517,15 @@ class RoomDropTest : public RoomMenuTest {
     std::unique_ptr<QMimeData> data(NewWorkerDragData({{worker, GetWorkerArchivesID(worker), headship}, false}));
     board->RoomMenu->DropOnTiles(Centre(board, to), data.get());
   }
-};
 
-TEST_F(RoomDropTest, TechnicianDropNeedsAFreeTechnicianAndRightFour) {
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void TechnicianDropNeedsAFreeTechnicianAndRightFour();
+  void RoomOntoRoom();
+};
+using RoomDropOnPostgres = BoardOnPostgres<RoomDropTest>;
+
+void RoomDropTest::TechnicianDropNeedsAFreeTechnicianAndRightFour() {
   TRoomBoardForm* board = Board();
   std::vector<TBoardWorkerDispatch> dispatched;
   ModuleRegistry().Refill<TRoomBoardCashier>().DispatchWorker = [&](const TBoardWorkerDispatch& d) {
@@ -537,8 +566,10 @@ TEST_F(RoomDropTest, TechnicianDropNeedsAFreeTechnicianAndRightFour) {
   EXPECT_EQ(dispatched.size(), 2u);
   EXPECT_TRUE(FAnswerer.Last().text.startsWith(QStringLiteral("对不起，您没有"))) << FAnswerer.Last().text.toStdString();
 }
+TEST_F(RoomDropTest, TechnicianDropNeedsAFreeTechnicianAndRightFour) { TechnicianDropNeedsAFreeTechnicianAndRightFour(); }
+TEST_F(RoomDropOnPostgres, TechnicianDropNeedsAFreeTechnicianAndRightFour) { TechnicianDropNeedsAFreeTechnicianAndRightFour(); }
 
-TEST_F(RoomDropTest, RoomOntoRoom) {
+void RoomDropTest::RoomOntoRoom() {
   TRoomBoardForm* board = Board();
   // A room without a bill starts no drag; onto itself nothing happens.
   EXPECT_FALSE(board->RoomMenu->BeginRoomDrag(board->lvRoom->IndexOf(QStringLiteral("108")), Qt::LeftButton));
@@ -596,8 +627,10 @@ TEST_F(RoomDropTest, RoomOntoRoom) {
                      "UPDATE T_ROOM SET F_STATE = '空闲' WHERE F_ID = '001-R109';"
                      "UPDATE T_CONSUMEWORKER SET F_ROOMID = NULL WHERE F_RECEIVEID = 'D-R0003'"));
 }
+TEST_F(RoomDropTest, RoomOntoRoom) { RoomOntoRoom(); }
+TEST_F(RoomDropOnPostgres, RoomOntoRoom) { RoomOntoRoom(); }
 
-TEST_F(RoomMenuTest, MovingOpenBillsRefusesWhatCannotBeMoved) {
+void RoomMenuTest::MovingOpenBillsRefusesWhatCannotBeMoved() {
   TReceiveRuleClient client;
   const struct {
     const char *from, *to;
@@ -612,5 +645,7 @@ TEST_F(RoomMenuTest, MovingOpenBillsRefusesWhatCannotBeMoved) {
         << c.from << " " << c.to;
   EXPECT_EQ(One(QStringLiteral("SELECT F_ROOMID FROM T_RECEIVE WHERE F_ID = 'D-R0001'")), QStringLiteral("001-R101"));
 }
+TEST_F(RoomMenuTest, MovingOpenBillsRefusesWhatCannotBeMoved) { MovingOpenBillsRefusesWhatCannotBeMoved(); }
+TEST_F(RoomMenuOnPostgres, MovingOpenBillsRefusesWhatCannotBeMoved) { MovingOpenBillsRefusesWhatCannotBeMoved(); }
 
 }  // namespace

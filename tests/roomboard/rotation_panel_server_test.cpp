@@ -36,14 +36,28 @@ class RotationPanelServerTest : public TBoardTest {
   static QString Ago(int minutes) {
     return TDateTime::Now().IncMinute(-minutes).FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz"));
   }
+
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void RemainingSecondsOrderTheAboutToEndMode();
+  void AbnormalListHoldsTheTechniciansPastTheirTime();
+  void NoShiftListFollowsTheRosterOfTheBusinessDay();
+  void ClockEndChecksOutTheCardBillsWhoseServicesEnded();
 };
+using RotationPanelServerOnPostgres = BoardOnPostgres<RotationPanelServerTest>;
 
 // A fresh demo shop: the technicians on its running lines, and the one
 // sent to room 104 who has not started, are on a job in the queue view the
 // rotation grid draws, as its counters say.
-class DemoQueueStatesTest : public RotationPanelServerTest {};
+class DemoQueueStatesTest : public RotationPanelServerTest {
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void TechniciansOnOpenLinesAreOnAJobFromTheStart();
+  void BreakLeaveAndNearEndOfDutyFollowShiftsAndLeave();
+};
+using DemoQueueStatesOnPostgres = BoardOnPostgres<DemoQueueStatesTest>;
 
-TEST_F(DemoQueueStatesTest, TechniciansOnOpenLinesAreOnAJobFromTheStart) {
+void DemoQueueStatesTest::TechniciansOnOpenLinesAreOnAJobFromTheStart() {
   TWorkerQueueRuleClient c;
   const auto view = Open(c.GetVByShopID(QStringLiteral("001"), true));
   QStringList working;
@@ -55,13 +69,20 @@ TEST_F(DemoQueueStatesTest, TechniciansOnOpenLinesAreOnAJobFromTheStart) {
   c.GetWorkerCount(QStringLiteral("001"), free, work, rest, leave, stop, destine, approaching);
   EXPECT_EQ(work, QString::number(working.size()));
 }
+TEST_F(DemoQueueStatesTest, TechniciansOnOpenLinesAreOnAJobFromTheStart) { TechniciansOnOpenLinesAreOnAJobFromTheStart(); }
+TEST_F(DemoQueueStatesOnPostgres, TechniciansOnOpenLinesAreOnAJobFromTheStart) { TechniciansOnOpenLinesAreOnAJobFromTheStart(); }
 
 // The board's job counts of the day are those of the business day (the
 // demo's runs from 08:00 to 08:00): at 02:30 a job started at 23:00 is one
 // of the day's, one started the morning before is not.
-class BusinessDayCountsTest : public RotationPanelServerTest {};
+class BusinessDayCountsTest : public RotationPanelServerTest {
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void TheDayOfTheJobCountsIsTheBusinessDay();
+};
+using BusinessDayCountsOnPostgres = BoardOnPostgres<BusinessDayCountsTest>;
 
-TEST_F(BusinessDayCountsTest, TheDayOfTheJobCountsIsTheBusinessDay) {
+void BusinessDayCountsTest::TheDayOfTheJobCountsIsTheBusinessDay() {
   const TDateTime now = TDateTime::Now().DatePart() + TDateTime::EncodeTime(2, 30, 0).value();
   SetServerNow([now] { return now; });
   const auto at = [&](int hoursBefore) {
@@ -85,6 +106,8 @@ TEST_F(BusinessDayCountsTest, TheDayOfTheJobCountsIsTheBusinessDay) {
   EXPECT_EQ(today2 - today, 1);
   EXPECT_EQ(open2 - open, 2);
 }
+TEST_F(BusinessDayCountsTest, TheDayOfTheJobCountsIsTheBusinessDay) { TheDayOfTheJobCountsIsTheBusinessDay(); }
+TEST_F(BusinessDayCountsOnPostgres, TheDayOfTheJobCountsIsTheBusinessDay) { TheDayOfTheJobCountsIsTheBusinessDay(); }
 
 // One state for the tile and the legend: a suspended (挂牌) technician put
 // on a running line is on a job once the states are settled, and free when
@@ -107,9 +130,14 @@ class SettledStatesTest : public RotationPanelServerTest {
     EXPECT_EQ(oWork, QString::number(working));
     return states;
   }
-};
 
-TEST_F(SettledStatesTest, TileAndLegendAgreeOnASuspendedOrStoppedTechnicianOnAJob) {
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void TileAndLegendAgreeOnASuspendedOrStoppedTechnicianOnAJob();
+};
+using SettledStatesOnPostgres = BoardOnPostgres<SettledStatesTest>;
+
+void SettledStatesTest::TileAndLegendAgreeOnASuspendedOrStoppedTechnicianOnAJob() {
   Sql(QStringLiteral("UPDATE T_WORKERQUEUE SET F_WORKERSTATE = 3 WHERE F_WORKERID = '001-DA01';"
                      "UPDATE T_WORKERQUEUE SET F_WORKERSTATE = 4 WHERE F_WORKERID = '001-DA04';"));
   QString work;
@@ -124,12 +152,14 @@ TEST_F(SettledStatesTest, TileAndLegendAgreeOnASuspendedOrStoppedTechnicianOnAJo
   EXPECT_EQ(states["001-DA01"], u"1");
   EXPECT_EQ(work, QStringLiteral("3"));
 }
+TEST_F(SettledStatesTest, TileAndLegendAgreeOnASuspendedOrStoppedTechnicianOnAJob) { TileAndLegendAgreeOnASuspendedOrStoppedTechnicianOnAJob(); }
+TEST_F(SettledStatesOnPostgres, TileAndLegendAgreeOnASuspendedOrStoppedTechnicianOnAJob) { TileAndLegendAgreeOnASuspendedOrStoppedTechnicianOnAJob(); }
 
 // The break flag of the queue view and the legend's counts of leave and
 // of the near end of duty: from the shift times of the queue rows, the
 // leave requests and the minutes the shop parameter gives. Windows over
 // midnight count.
-TEST_F(DemoQueueStatesTest, BreakLeaveAndNearEndOfDutyFollowShiftsAndLeave) {
+void DemoQueueStatesTest::BreakLeaveAndNearEndOfDutyFollowShiftsAndLeave() {
   const TDateTime now = TDateTime::EncodeDateTime(2026, 3, 2, 23, 50, 0);
   SetServerNow([now] { return now; });
   const auto tod = [](int h, int m) { return QStringLiteral("'1899-12-30 %1:%2:00.000'").arg(h, 2, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0')); };
@@ -166,8 +196,10 @@ TEST_F(DemoQueueStatesTest, BreakLeaveAndNearEndOfDutyFollowShiftsAndLeave) {
   EXPECT_EQ(approaching, QStringLiteral("0"));
   SetServerNow({});
 }
+TEST_F(DemoQueueStatesTest, BreakLeaveAndNearEndOfDutyFollowShiftsAndLeave) { BreakLeaveAndNearEndOfDutyFollowShiftsAndLeave(); }
+TEST_F(DemoQueueStatesOnPostgres, BreakLeaveAndNearEndOfDutyFollowShiftsAndLeave) { BreakLeaveAndNearEndOfDutyFollowShiftsAndLeave(); }
 
-TEST_F(RotationPanelServerTest, RemainingSecondsOrderTheAboutToEndMode) {
+void RotationPanelServerTest::RemainingSecondsOrderTheAboutToEndMode() {
   const auto q = Open(TWorkerQueueRuleClient().GetVByShopID(QStringLiteral("001"), true));
   TClientDataSet& queue = *q;
   ASSERT_GT(queue.RecordCount(), 0);
@@ -197,8 +229,10 @@ TEST_F(RotationPanelServerTest, RemainingSecondsOrderTheAboutToEndMode) {
   BoardFields::EachRow(&queue, [&] { order << Text(&queue, QStringLiteral("F_WORKERID")).right(2); });
   EXPECT_EQ(order, (QStringList{"02", "03", "06", "05", "04", "01"}));
 }
+TEST_F(RotationPanelServerTest, RemainingSecondsOrderTheAboutToEndMode) { RemainingSecondsOrderTheAboutToEndMode(); }
+TEST_F(RotationPanelServerOnPostgres, RemainingSecondsOrderTheAboutToEndMode) { RemainingSecondsOrderTheAboutToEndMode(); }
 
-TEST_F(RotationPanelServerTest, AbnormalListHoldsTheTechniciansPastTheirTime) {
+void RotationPanelServerTest::AbnormalListHoldsTheTechniciansPastTheirTime() {
   const auto a = Open(TWorkerQueueRuleClient().GetAbnormalWorkerQueue(QStringLiteral("001")));
   TClientDataSet& abnormal = *a;
   ASSERT_EQ(abnormal.RecordCount(), 1);
@@ -225,8 +259,10 @@ TEST_F(RotationPanelServerTest, AbnormalListHoldsTheTechniciansPastTheirTime) {
   EXPECT_EQ(Open(TWorkerQueueRuleClient().GetAbnormalWorkerQueue(QStringLiteral("001")))->RecordCount(), 0);
   Sql(QStringLiteral("UPDATE T_CONSUME SET F_AMOUNT = 1 WHERE F_ID = 'D-C0007'"));
 }
+TEST_F(RotationPanelServerTest, AbnormalListHoldsTheTechniciansPastTheirTime) { AbnormalListHoldsTheTechniciansPastTheirTime(); }
+TEST_F(RotationPanelServerOnPostgres, AbnormalListHoldsTheTechniciansPastTheirTime) { AbnormalListHoldsTheTechniciansPastTheirTime(); }
 
-TEST_F(RotationPanelServerTest, NoShiftListFollowsTheRosterOfTheBusinessDay) {
+void RotationPanelServerTest::NoShiftListFollowsTheRosterOfTheBusinessDay() {
   Sql(QStringLiteral("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '08:00:00' WHERE F_ID = 'BusinessStartTime';"
                      "UPDATE T_SYSTEMPARAMETER SET F_VALUE = '02:00:00' WHERE F_ID = 'BusinessEndTime';"
                      "INSERT INTO T_DISPOSE (F_ID, F_SHOPID, F_WORKID, F_MONTH, F_15, F_16) VALUES "
@@ -251,8 +287,10 @@ TEST_F(RotationPanelServerTest, NoShiftListFollowsTheRosterOfTheBusinessDay) {
   Sql(QStringLiteral("DELETE FROM T_DISPOSE WHERE F_ID LIKE 'T29-%';"
                      "UPDATE T_SYSTEMPARAMETER SET F_VALUE = '08:00:00' WHERE F_ID IN ('BusinessStartTime', 'BusinessEndTime')"));
 }
+TEST_F(RotationPanelServerTest, NoShiftListFollowsTheRosterOfTheBusinessDay) { NoShiftListFollowsTheRosterOfTheBusinessDay(); }
+TEST_F(RotationPanelServerOnPostgres, NoShiftListFollowsTheRosterOfTheBusinessDay) { NoShiftListFollowsTheRosterOfTheBusinessDay(); }
 
-TEST_F(RotationPanelServerTest, ClockEndChecksOutTheCardBillsWhoseServicesEnded) {
+void RotationPanelServerTest::ClockEndChecksOutTheCardBillsWhoseServicesEnded() {
   // Card bills in free rooms: two ended in 108 (one cleaning job for both),
   // one still running in 109 beside one ended there (109 keeps an open bill:
   // no cleaning), one its card cannot pay in 110. The shop cleans its rooms
@@ -354,5 +392,7 @@ TEST_F(RotationPanelServerTest, ClockEndChecksOutTheCardBillsWhoseServicesEnded)
                      "UPDATE T_ROOM SET F_STATE = '空闲', F_CHECKOUTTIME = NULL WHERE F_ID IN ('001-R108', '001-R109', '001-R110')")
           .arg(checkout, checkout4, checkout5, checkout2));
 }
+TEST_F(RotationPanelServerTest, ClockEndChecksOutTheCardBillsWhoseServicesEnded) { ClockEndChecksOutTheCardBillsWhoseServicesEnded(); }
+TEST_F(RotationPanelServerOnPostgres, ClockEndChecksOutTheCardBillsWhoseServicesEnded) { ClockEndChecksOutTheCardBillsWhoseServicesEnded(); }
 
 }  // namespace

@@ -52,9 +52,16 @@ class RotationPanelWindowTest : public TBoardWindowTest {
     QTest::mouseRelease(b->advsgMain->viewport(), button, {}, Centre(b, cell));
   }
   TDialogAnswerer FAnswerer;
-};
 
-TEST_F(RotationPanelWindowTest, PlainBoardShowsTheQueueAndItsMenu) {
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void PlainBoardShowsTheQueueAndItsMenu();
+  void DoubleClickOnATechnicianOnAJob();
+  void FilterBoardHeadShipTabs();
+};
+using RotationPanelWindowOnPostgres = BoardOnPostgres<RotationPanelWindowTest>;
+
+void RotationPanelWindowTest::PlainBoardShowsTheQueueAndItsMenu() {
   TRoomBoardForm* board = OpenPanel();
   ASSERT_NE(board, nullptr);
   const TPanelLayout& l = board->PanelLayout();
@@ -93,6 +100,8 @@ TEST_F(RotationPanelWindowTest, PlainBoardShowsTheQueueAndItsMenu) {
   board->pmWorkerQueue->findChild<QAction*>(QStringLiteral("pmmiRemainsecond"))->trigger();
   EXPECT_EQ(board->GridShowWorkerType, 3);
 }
+TEST_F(RotationPanelWindowTest, PlainBoardShowsTheQueueAndItsMenu) { PlainBoardShowsTheQueueAndItsMenu(); }
+TEST_F(RotationPanelWindowOnPostgres, PlainBoardShowsTheQueueAndItsMenu) { PlainBoardShowsTheQueueAndItsMenu(); }
 
 TEST_F(RotationPanelWindowTest, SearchHighlightsTheTypedTechnician) {
   TRoomBoardForm* board = OpenPanel();
@@ -143,7 +152,7 @@ TEST_F(RotationPanelWindowTest, DragCarriesTheTechnician) {
   EXPECT_FALSE(board->pmWorkerQueue->isVisible());  // a drag opens no menu
 }
 
-TEST_F(RotationPanelWindowTest, DoubleClickOnATechnicianOnAJob) {
+void RotationPanelWindowTest::DoubleClickOnATechnicianOnAJob() {
   UserPopedom[267] = u'0';  // right 268 forbids changing technicians
   std::vector<QString> changes;  // "job number/headship" handed to the dialog
   ModuleRegistry().AddMenuCommand({QStringLiteral("pmiChangeWorker")}, {0, QString(), [&](QWidget* owner) {
@@ -188,6 +197,8 @@ TEST_F(RotationPanelWindowTest, DoubleClickOnATechnicianOnAJob) {
   EXPECT_EQ(changes.size(), 1u);
   Sql(QStringLiteral("DELETE FROM T_CONSUMEWORKER WHERE F_ID = 'X-W04'; DELETE FROM T_CONSUME WHERE F_ID = 'X-C04'"));
 }
+TEST_F(RotationPanelWindowTest, DoubleClickOnATechnicianOnAJob) { DoubleClickOnATechnicianOnAJob(); }
+TEST_F(RotationPanelWindowOnPostgres, DoubleClickOnATechnicianOnAJob) { DoubleClickOnATechnicianOnAJob(); }
 
 TEST_F(RotationPanelWindowTest, QueueWindowNeedsRightThirtyOne) {
   TRoomBoardForm* board = OpenPanel();
@@ -214,7 +225,7 @@ TEST_F(RotationPanelWindowTest, QueueWindowNeedsRightThirtyOne) {
   EXPECT_TRUE(Ready(board));
 }
 
-TEST_F(RotationPanelWindowTest, FilterBoardHeadShipTabs) {
+void RotationPanelWindowTest::FilterBoardHeadShipTabs() {
   ShopParameter.IsUseRoomStateWithFilter = true;
   TRoomBoardForm* board = OpenPanel();
   ASSERT_NE(board, nullptr);
@@ -236,6 +247,8 @@ TEST_F(RotationPanelWindowTest, FilterBoardHeadShipTabs) {
   EXPECT_FALSE(board->WorkerQueueFilter.IsSingleHeadship);
   EXPECT_EQ(board->PanelLayout().Blocks().size(), 3u);
 }
+TEST_F(RotationPanelWindowTest, FilterBoardHeadShipTabs) { FilterBoardHeadShipTabs(); }
+TEST_F(RotationPanelWindowOnPostgres, FilterBoardHeadShipTabs) { FilterBoardHeadShipTabs(); }
 
 }  // namespace
 }  // namespace RotationPanel

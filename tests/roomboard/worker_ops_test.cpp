@@ -204,8 +204,10 @@ class WorkerOpsTest : public TBoardTest {
                    .arg(QLatin1String(show), QLatin1String(headShip)));
   }
   static QString Logs() {
-    return One(QStringLiteral("SELECT GROUP_CONCAT(F_OPERATION || '|' || COALESCE(F_WORKERID, '') || '|' || "
-                              "COALESCE(F_CAUSATION, '') || '|' || F_REMARK, ';') FROM T_WORKERQUEUELOG"));
+    return JoinedColumn(FFixture->Server().Database(),
+                        QStringLiteral("SELECT F_OPERATION || '|' || COALESCE(F_WORKERID, '') || '|' || "
+                                       "COALESCE(F_CAUSATION, '') || '|' || F_REMARK FROM T_WORKERQUEUELOG ORDER BY F_AUTOID"),
+                        u';');
   }
   static void At(int hour, int minute) {
     const TDateTime t = TDateTime::fromQDateTime(QDateTime(QDate::currentDate(), QTime(hour, minute)));
@@ -226,9 +228,21 @@ class WorkerOpsTest : public TBoardTest {
   std::unique_ptr<TRoomBoardForm> FBoard;
   std::unique_ptr<QMenu> FMenu;
   TBoardWorkerTarget FPressed;
-};
 
-TEST_F(WorkerOpsTest, StateItemsChangeTheQueueAndWriteTheLog) {
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void StateItemsChangeTheQueueAndWriteTheLog();
+  void ByShiftItemsAndTheLeaveCheckOfTheFilterBoard();
+  void TheRefreshTimerRunsAgainAfterAFailureAndTheMarkFollowsTheServer();
+  void AGuestLinePausesAndADynamicQueueTakesAStoppedTechnicianBack();
+  void OutAndBackWriteAttendanceRowsAndMoveTheQueue();
+  void AnOutWindowOverMidnightComesBackOnTime();
+  void TurnsPriorityAndZeroing();
+  void LeaveEndsNeedOneOpenLeave();
+};
+using WorkerOpsOnPostgres = BoardOnPostgres<WorkerOpsTest>;
+
+void WorkerOpsTest::StateItemsChangeTheQueueAndWriteTheLog() {
   Board();
   Press("01");
   FAnswerer.AnswerInput(QStringLiteral("身体不适"));
@@ -273,8 +287,10 @@ TEST_F(WorkerOpsTest, StateItemsChangeTheQueueAndWriteTheLog) {
   Item("pmmiUpdateSuspend")->trigger();
   EXPECT_EQ(FAnswerer.Pending(), 0u);
 }
+TEST_F(WorkerOpsTest, StateItemsChangeTheQueueAndWriteTheLog) { StateItemsChangeTheQueueAndWriteTheLog(); }
+TEST_F(WorkerOpsOnPostgres, StateItemsChangeTheQueueAndWriteTheLog) { StateItemsChangeTheQueueAndWriteTheLog(); }
 
-TEST_F(WorkerOpsTest, ByShiftItemsAndTheLeaveCheckOfTheFilterBoard) {
+void WorkerOpsTest::ByShiftItemsAndTheLeaveCheckOfTheFilterBoard() {
   Board(true);
   Sql("UPDATE T_WORKERQUEUE SET F_SCHEDULEID = 'S1' WHERE F_WORKERID IN ('001-DA01', '001-DA02')");
   Reload();
@@ -301,8 +317,10 @@ TEST_F(WorkerOpsTest, ByShiftItemsAndTheLeaveCheckOfTheFilterBoard) {
   EXPECT_EQ(State("01"), QStringLiteral("1"));
   EXPECT_EQ(State("02"), QStringLiteral("1"));
 }
+TEST_F(WorkerOpsTest, ByShiftItemsAndTheLeaveCheckOfTheFilterBoard) { ByShiftItemsAndTheLeaveCheckOfTheFilterBoard(); }
+TEST_F(WorkerOpsOnPostgres, ByShiftItemsAndTheLeaveCheckOfTheFilterBoard) { ByShiftItemsAndTheLeaveCheckOfTheFilterBoard(); }
 
-TEST_F(WorkerOpsTest, TheRefreshTimerRunsAgainAfterAFailureAndTheMarkFollowsTheServer) {
+void WorkerOpsTest::TheRefreshTimerRunsAgainAfterAFailureAndTheMarkFollowsTheServer() {
   TRoomBoardForm* board = Board();
   board->Timer1->start(30000);
   TBoardWorkerOps ops(*board);
@@ -326,8 +344,10 @@ TEST_F(WorkerOpsTest, TheRefreshTimerRunsAgainAfterAFailureAndTheMarkFollowsTheS
   EXPECT_FALSE(pause->isChecked());
   EXPECT_EQ(One("SELECT F_ISSTOPAUTODISPATCH FROM T_WORKERQUEUESHOPSTATE WHERE F_SHOPID = '001'"), QStringLiteral("0"));
 }
+TEST_F(WorkerOpsTest, TheRefreshTimerRunsAgainAfterAFailureAndTheMarkFollowsTheServer) { TheRefreshTimerRunsAgainAfterAFailureAndTheMarkFollowsTheServer(); }
+TEST_F(WorkerOpsOnPostgres, TheRefreshTimerRunsAgainAfterAFailureAndTheMarkFollowsTheServer) { TheRefreshTimerRunsAgainAfterAFailureAndTheMarkFollowsTheServer(); }
 
-TEST_F(WorkerOpsTest, AGuestLinePausesAndADynamicQueueTakesAStoppedTechnicianBack) {
+void WorkerOpsTest::AGuestLinePausesAndADynamicQueueTakesAStoppedTechnicianBack() {
   TRoomBoardForm* board = Board();
   const QString line = One("SELECT MIN(F_ID) FROM T_CONSUMEWORKER");
   ASSERT_NE(line, QStringLiteral("<none>"));
@@ -367,8 +387,10 @@ TEST_F(WorkerOpsTest, AGuestLinePausesAndADynamicQueueTakesAStoppedTechnicianBac
   EXPECT_NE(State("05"), QStringLiteral("4"));
   EXPECT_EQ(Logs(), QStringLiteral("取消停牌|05||员工:[05] 进行取消停牌操作"));
 }
+TEST_F(WorkerOpsTest, AGuestLinePausesAndADynamicQueueTakesAStoppedTechnicianBack) { AGuestLinePausesAndADynamicQueueTakesAStoppedTechnicianBack(); }
+TEST_F(WorkerOpsOnPostgres, AGuestLinePausesAndADynamicQueueTakesAStoppedTechnicianBack) { AGuestLinePausesAndADynamicQueueTakesAStoppedTechnicianBack(); }
 
-TEST_F(WorkerOpsTest, OutAndBackWriteAttendanceRowsAndMoveTheQueue) {
+void WorkerOpsTest::OutAndBackWriteAttendanceRowsAndMoveTheQueue() {
   Board();
   Shift("13:00", "15:00");
   Press("01");
@@ -378,7 +400,7 @@ TEST_F(WorkerOpsTest, OutAndBackWriteAttendanceRowsAndMoveTheQueue) {
   EXPECT_EQ(FAnswerer.Texts(), QStringList{QStringLiteral("操作成功！")});
   EXPECT_EQ(One("SELECT F_STATE || '|' || F_ISONDUTY || '|' || F_SCHEDULEID || '|' || F_REMARK FROM T_ATTENDANCE"),
             QStringLiteral("正常|0|S1|外出 操作员:管理员"));
-  EXPECT_EQ(One("SELECT F_WORKERSTATE || F_ISOUT FROM T_WORKERQUEUE WHERE F_WORKERID = '001-DA01'"), QStringLiteral("31"));
+  EXPECT_EQ(One("SELECT F_WORKERSTATE || '|' || F_ISOUT FROM T_WORKERQUEUE WHERE F_WORKERID = '001-DA01'"), QStringLiteral("3|1"));
   Reload();
   FAnswerer.Clear();
   FAnswerer.Answer(ID::OK);
@@ -393,7 +415,7 @@ TEST_F(WorkerOpsTest, OutAndBackWriteAttendanceRowsAndMoveTheQueue) {
   EXPECT_EQ(FAnswerer.Texts(), (QStringList{QStringLiteral("超过【班次:早班】外出回来时间!\r是否继续操作？"),
                                             QStringLiteral("操作成功！")}));
   EXPECT_EQ(One("SELECT F_STATE || '|' || F_ISONDUTY FROM T_ATTENDANCE ORDER BY F_DATETIME DESC"), QStringLiteral("迟到|1"));
-  EXPECT_EQ(One("SELECT F_WORKERSTATE || F_ISOUT FROM T_WORKERQUEUE WHERE F_WORKERID = '001-DA01'"), QStringLiteral("10"));
+  EXPECT_EQ(One("SELECT F_WORKERSTATE || '|' || F_ISOUT FROM T_WORKERQUEUE WHERE F_WORKERID = '001-DA01'"), QStringLiteral("1|0"));
 
   // By shift: 01 (in again) and 02 go out together.
   At(14, 30);
@@ -429,8 +451,10 @@ TEST_F(WorkerOpsTest, OutAndBackWriteAttendanceRowsAndMoveTheQueue) {
   Item("pmmiWorkerQueueBack")->trigger();
   EXPECT_EQ(FAnswerer.Texts(), QStringList{QStringLiteral("【员工:03】是休息状态!")});
 }
+TEST_F(WorkerOpsTest, OutAndBackWriteAttendanceRowsAndMoveTheQueue) { OutAndBackWriteAttendanceRowsAndMoveTheQueue(); }
+TEST_F(WorkerOpsOnPostgres, OutAndBackWriteAttendanceRowsAndMoveTheQueue) { OutAndBackWriteAttendanceRowsAndMoveTheQueue(); }
 
-TEST_F(WorkerOpsTest, AnOutWindowOverMidnightComesBackOnTime) {
+void WorkerOpsTest::AnOutWindowOverMidnightComesBackOnTime() {
   Board();
   Shift("23:00", "02:00");
   Press("01");
@@ -449,8 +473,10 @@ TEST_F(WorkerOpsTest, AnOutWindowOverMidnightComesBackOnTime) {
   EXPECT_EQ(FAnswerer.Texts(), QStringList{QStringLiteral("操作成功！")});
   EXPECT_EQ(One("SELECT F_STATE FROM T_ATTENDANCE WHERE F_ISONDUTY = 1"), QStringLiteral("正常"));
 }
+TEST_F(WorkerOpsTest, AnOutWindowOverMidnightComesBackOnTime) { AnOutWindowOverMidnightComesBackOnTime(); }
+TEST_F(WorkerOpsOnPostgres, AnOutWindowOverMidnightComesBackOnTime) { AnOutWindowOverMidnightComesBackOnTime(); }
 
-TEST_F(WorkerOpsTest, TurnsPriorityAndZeroing) {
+void WorkerOpsTest::TurnsPriorityAndZeroing() {
   Board();
   Press("01");
   // A dynamic jump queue adds one turn without asking the count.
@@ -496,8 +522,8 @@ TEST_F(WorkerOpsTest, TurnsPriorityAndZeroing) {
   FAnswerer.Answer(ID::YES).AnswerInput(QStringLiteral("新的一天"));
   Item("pmiTurnTimeToZeroByHeadShip")->trigger();
   EXPECT_EQ(FAnswerer.Texts(), QStringList{QStringLiteral("您确定要按职务清空轮数吗？")});
-  EXPECT_EQ(One("SELECT GROUP_CONCAT(F_WORKERID || ':' || F_TURNTIME || ':' || F_TYPE, ',') FROM "
-                "(SELECT * FROM T_WORKERQUEUESTATISTICS WHERE F_TYPE = '清零' ORDER BY F_WORKERID)"),
+  EXPECT_EQ(Joined("SELECT F_WORKERID || ':' || F_TURNTIME || ':' || F_TYPE FROM T_WORKERQUEUESTATISTICS WHERE F_TYPE = '清零' "
+                   "ORDER BY F_WORKERID"),
             QStringLiteral("001-DA01:-2:清零,001-DA03:-5:清零"));
   EXPECT_EQ(One("SELECT SUM(ABS(F_TRUNTIMES)) FROM T_WORKERQUEUE WHERE F_HEADSHIPID = 'D1'"), QStringLiteral("0"));
   EXPECT_EQ(One("SELECT COUNT(*) FROM T_WORKERQUEUELOG WHERE F_OPERATION = '清零'"), QStringLiteral("2"));
@@ -509,8 +535,10 @@ TEST_F(WorkerOpsTest, TurnsPriorityAndZeroing) {
   Item("pmiTurnTimeToZero")->trigger();
   EXPECT_EQ(One("SELECT COUNT(*) FROM T_WORKERQUEUESTATISTICS WHERE F_TYPE = '清零'"), QStringLiteral("2"));
 }
+TEST_F(WorkerOpsTest, TurnsPriorityAndZeroing) { TurnsPriorityAndZeroing(); }
+TEST_F(WorkerOpsOnPostgres, TurnsPriorityAndZeroing) { TurnsPriorityAndZeroing(); }
 
-TEST_F(WorkerOpsTest, LeaveEndsNeedOneOpenLeave) {
+void WorkerOpsTest::LeaveEndsNeedOneOpenLeave() {
   Board();
   Press("01");
   FAnswerer.Answer(ID::OK);
@@ -558,6 +586,8 @@ TEST_F(WorkerOpsTest, LeaveEndsNeedOneOpenLeave) {
   ASSERT_EQ(FAnswerer.Texts().size(), 1);
   EXPECT_TRUE(FAnswerer.Texts().front().startsWith(QStringLiteral("对不起，您没有")));
 }
+TEST_F(WorkerOpsTest, LeaveEndsNeedOneOpenLeave) { LeaveEndsNeedOneOpenLeave(); }
+TEST_F(WorkerOpsOnPostgres, LeaveEndsNeedOneOpenLeave) { LeaveEndsNeedOneOpenLeave(); }
 
 TEST_F(WorkerOpsTest, QueueParametersSetUpTheMenu) {
   ShopParameter.WorkerQueueType = 1;
@@ -587,9 +617,14 @@ class CommandBoxTest : public WorkerOpsTest {
     Box()->edtCommandValue->setText(text);
     QTest::keyClick(Box()->edtCommandValue, Qt::Key_Return);
   }
-};
 
-TEST_F(CommandBoxTest, KeysRunTheirOperationsAfterTheirChecks) {
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void KeysRunTheirOperationsAfterTheirChecks();
+};
+using CommandBoxOnPostgres = BoardOnPostgres<CommandBoxTest>;
+
+void CommandBoxTest::KeysRunTheirOperationsAfterTheirChecks() {
   for (bool filter : {false, true}) {
     Sql("UPDATE T_WORKERQUEUE SET F_WORKERSTATE = 1, F_TRUNTIMES = 0, F_SCHEDULEID = NULL; DELETE FROM T_WORKERQUEUELOG");
     TRoomBoardForm* board = Board(filter);
@@ -666,6 +701,8 @@ TEST_F(CommandBoxTest, KeysRunTheirOperationsAfterTheirChecks) {
     board->hide();
   }
 }
+TEST_F(CommandBoxTest, KeysRunTheirOperationsAfterTheirChecks) { KeysRunTheirOperationsAfterTheirChecks(); }
+TEST_F(CommandBoxOnPostgres, KeysRunTheirOperationsAfterTheirChecks) { KeysRunTheirOperationsAfterTheirChecks(); }
 
 TEST_F(CommandBoxTest, ArrowsStayWithinTheJobTitles) {
   TRoomBoardForm* board = Board();

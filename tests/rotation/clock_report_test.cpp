@@ -128,9 +128,19 @@ class ClockReportServerTest : public RotationServerTest {
             .arg(kind)
             .arg(QLatin1String(shop)));
   }
-};
 
-TEST_F(ClockReportServerTest, TotalsCountTheTickedShopsByTheirIds) {
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void TotalsCountTheTickedShopsByTheirIds();
+  void TheClockDetailShowsActualAndMissingMinutes();
+  void StatisticsDetailCountsAllAndShowsEachTechniciansLatestClock();
+  void ManualEndAsksByJobNumberAndTypeChangeKeepsTheTurnRules();
+  void TheChangeLogFramesLookedUpTechniciansInBothGrids();
+  void StatisticsDetailGridRedStolenMinutesSortingAndRestoredLayout();
+};
+using ClockReportServerOnPostgres = ShopServerOnPostgres<ClockReportServerTest>;
+
+void ClockReportServerTest::TotalsCountTheTickedShopsByTheirIds() {
   Job("1", "001", "A1", 30, true);
   Job("2", "001", "A2", 20, false);
   Job("3", "001", "A1", 10, false);
@@ -147,8 +157,10 @@ TEST_F(ClockReportServerTest, TotalsCountTheTickedShopsByTheirIds) {
   form.Query();
   EXPECT_EQ(form.lblTotal->text(), QStringLiteral("4"));
 }
+TEST_F(ClockReportServerTest, TotalsCountTheTickedShopsByTheirIds) { TotalsCountTheTickedShopsByTheirIds(); }
+TEST_F(ClockReportServerOnPostgres, TotalsCountTheTickedShopsByTheirIds) { TotalsCountTheTickedShopsByTheirIds(); }
 
-TEST_F(ClockReportServerTest, TheClockDetailShowsActualAndMissingMinutes) {
+void ClockReportServerTest::TheClockDetailShowsActualAndMissingMinutes() {
   Job("1", "001", "A1", 100, true, 2, 50);
   Job("2", "001", "A2", 90, false, 3, 70);
   Job("3", "001", "A1", 10, false);
@@ -188,8 +200,10 @@ TEST_F(ClockReportServerTest, TheClockDetailShowsActualAndMissingMinutes) {
   form.Refresh();
   EXPECT_EQ(d.RecordCount(), 1);
 }
+TEST_F(ClockReportServerTest, TheClockDetailShowsActualAndMissingMinutes) { TheClockDetailShowsActualAndMissingMinutes(); }
+TEST_F(ClockReportServerOnPostgres, TheClockDetailShowsActualAndMissingMinutes) { TheClockDetailShowsActualAndMissingMinutes(); }
 
-TEST_F(ClockReportServerTest, StatisticsDetailCountsAllAndShowsEachTechniciansLatestClock) {
+void ClockReportServerTest::StatisticsDetailCountsAllAndShowsEachTechniciansLatestClock() {
   Job("1", "001", "A1", 100, true, 2, 50);
   Job("2", "001", "A1", 60, false, 3);
   Job("3", "001", "A1", 30, false, 6);
@@ -218,8 +232,10 @@ TEST_F(ClockReportServerTest, StatisticsDetailCountsAllAndShowsEachTechniciansLa
   EXPECT_EQ(total("F_IsIng"), 3);
   EXPECT_EQ(total("F_HUMANAAMOUNT"), 4);
 }
+TEST_F(ClockReportServerTest, StatisticsDetailCountsAllAndShowsEachTechniciansLatestClock) { StatisticsDetailCountsAllAndShowsEachTechniciansLatestClock(); }
+TEST_F(ClockReportServerOnPostgres, StatisticsDetailCountsAllAndShowsEachTechniciansLatestClock) { StatisticsDetailCountsAllAndShowsEachTechniciansLatestClock(); }
 
-TEST_F(ClockReportServerTest, ManualEndAsksByJobNumberAndTypeChangeKeepsTheTurnRules) {
+void ClockReportServerTest::ManualEndAsksByJobNumberAndTypeChangeKeepsTheTurnRules() {
   Sql("UPDATE T_WORKER SET F_ID = '88' WHERE F_ARCHIVESID = 'A1'");  // job number and archive id differ
   SyncWorkers();
   Job("1", "001", "A1", 30, false, 3);  // a named clock
@@ -256,8 +272,10 @@ TEST_F(ClockReportServerTest, ManualEndAsksByJobNumberAndTypeChangeKeepsTheTurnR
   EXPECT_FALSE(form.Commands().EndClockNow());
   EXPECT_EQ(Answers.Last().text, QStringLiteral("对不起，您没有该权限！"));
 }
+TEST_F(ClockReportServerTest, ManualEndAsksByJobNumberAndTypeChangeKeepsTheTurnRules) { ManualEndAsksByJobNumberAndTypeChangeKeepsTheTurnRules(); }
+TEST_F(ClockReportServerOnPostgres, ManualEndAsksByJobNumberAndTypeChangeKeepsTheTurnRules) { ManualEndAsksByJobNumberAndTypeChangeKeepsTheTurnRules(); }
 
-TEST_F(ClockReportServerTest, StatisticsDetailGridRedStolenMinutesSortingAndRestoredLayout) {
+void ClockReportServerTest::StatisticsDetailGridRedStolenMinutesSortingAndRestoredLayout() {
   Job("1", "001", "A1", 100, true, 2, 50);  // ten minutes short
   Job("2", "001", "A2", 90, false, 3, 70);  // ten minutes over
   auto form = std::make_unique<TWorkerQueueStatisticsDetailForm>();
@@ -304,6 +322,8 @@ TEST_F(ClockReportServerTest, StatisticsDetailGridRedStolenMinutesSortingAndRest
   form.reset();
   EXPECT_FALSE(QFile::exists(file));
 }
+TEST_F(ClockReportServerTest, StatisticsDetailGridRedStolenMinutesSortingAndRestoredLayout) { StatisticsDetailGridRedStolenMinutesSortingAndRestoredLayout(); }
+TEST_F(ClockReportServerOnPostgres, StatisticsDetailGridRedStolenMinutesSortingAndRestoredLayout) { StatisticsDetailGridRedStolenMinutesSortingAndRestoredLayout(); }
 
 TEST_F(ClockReportServerTest, StatisticsDetailKeepsTheMixedPanelsHeight) {
   QFile::remove(TWorkerQueueStatisticsDetailForm::SettingsFile());
@@ -345,7 +365,7 @@ TEST(ChangeLogTest, TypesAndLookups) {
   EXPECT_EQ(ChangeFileTypeText(2), QStringLiteral("自动"));
 }
 
-TEST_F(ClockReportServerTest, TheChangeLogFramesLookedUpTechniciansInBothGrids) {
+void ClockReportServerTest::TheChangeLogFramesLookedUpTechniciansInBothGrids() {
   Technician("A3", "12", "男", "H1", 3);
   Technician("A4", "15", "女", "H1", 4, 0, 2);
   // A change file as the automatic arrangement writes it.
@@ -422,5 +442,7 @@ TEST_F(ClockReportServerTest, TheChangeLogFramesLookedUpTechniciansInBothGrids) 
   ASSERT_NE(cell, nullptr);
   EXPECT_FALSE(cell->Framed);
 }
+TEST_F(ClockReportServerTest, TheChangeLogFramesLookedUpTechniciansInBothGrids) { TheChangeLogFramesLookedUpTechniciansInBothGrids(); }
+TEST_F(ClockReportServerOnPostgres, TheChangeLogFramesLookedUpTechniciansInBothGrids) { TheChangeLogFramesLookedUpTechniciansInBothGrids(); }
 
 }  // namespace

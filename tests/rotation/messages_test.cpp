@@ -46,9 +46,15 @@ class WorkerMessageTest : public RotationServerTest {
     return QStringLiteral("<none>");
   }
   TPushPeer Peer;
-};
 
-TEST_F(WorkerMessageTest, ClockMessagesGoToTheServiceByTheCloudIdFirst) {
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void ClockMessagesGoToTheServiceByTheCloudIdFirst();
+  void ReservationMessagesMaskElevenDigitNumbersAndGoToThePushTableWhenSet();
+};
+using WorkerMessageOnPostgres = ShopServerOnPostgres<WorkerMessageTest>;
+
+void WorkerMessageTest::ClockMessagesGoToTheServiceByTheCloudIdFirst() {
   PushWorkerClockMsgToWeChat(QStringLiteral("A1"), QStringLiteral("RM1"), QStringLiteral("足浴*1"), QStringLiteral("点钟"),
                              QStringLiteral("2024-05-10 20:00:00"));
   PushWorkerClockMsgToWeChat(QStringLiteral("A2"), QStringLiteral("RMX"), QStringLiteral("足浴*2"), QStringLiteral("排钟"),
@@ -74,8 +80,10 @@ TEST_F(WorkerMessageTest, ClockMessagesGoToTheServiceByTheCloudIdFirst) {
   EXPECT_FALSE(second.contains(QStringLiteral("wexoUserUid")));
   EXPECT_EQ(Item(second, "keyword2"), QString());
 }
+TEST_F(WorkerMessageTest, ClockMessagesGoToTheServiceByTheCloudIdFirst) { ClockMessagesGoToTheServiceByTheCloudIdFirst(); }
+TEST_F(WorkerMessageOnPostgres, ClockMessagesGoToTheServiceByTheCloudIdFirst) { ClockMessagesGoToTheServiceByTheCloudIdFirst(); }
 
-TEST_F(WorkerMessageTest, ReservationMessagesMaskElevenDigitNumbersAndGoToThePushTableWhenSet) {
+void WorkerMessageTest::ReservationMessagesMaskElevenDigitNumbersAndGoToThePushTableWhenSet() {
   TShopWorkerQueueParameter p = ShopParameterCopy();
   p.IsPushWeChatByTable = true;
   ReplaceShopParameter(std::move(p));
@@ -96,6 +104,8 @@ TEST_F(WorkerMessageTest, ReservationMessagesMaskElevenDigitNumbersAndGoToThePus
   phones.sort();
   EXPECT_EQ(phones, (QStringList{QStringLiteral("0755123456"), QStringLiteral("138****5678")}));
 }
+TEST_F(WorkerMessageTest, ReservationMessagesMaskElevenDigitNumbersAndGoToThePushTableWhenSet) { ReservationMessagesMaskElevenDigitNumbersAndGoToThePushTableWhenSet(); }
+TEST_F(WorkerMessageOnPostgres, ReservationMessagesMaskElevenDigitNumbersAndGoToThePushTableWhenSet) { ReservationMessagesMaskElevenDigitNumbersAndGoToThePushTableWhenSet(); }
 
 // ---- Waiting times ----
 
@@ -141,9 +151,14 @@ TEST(WaitingTimesTest, GrowingPredictionsAreKeptAndGoneSlotsDropped) {
   EXPECT_EQ(h.RecordCount(), 0);
 }
 
-class WaitingWarningTest : public RotationServerTest {};
+class WaitingWarningTest : public RotationServerTest {
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void TheWarningShowsOnlyGrownSlots();
+};
+using WaitingWarningOnPostgres = ShopServerOnPostgres<WaitingWarningTest>;
 
-TEST_F(WaitingWarningTest, TheWarningShowsOnlyGrownSlots) {
+void WaitingWarningTest::TheWarningShowsOnlyGrownSlots() {
   TShopWorkerQueueParameter p = ShopParameterCopy();
   p.RemindPriorQueueWorkerMinute = 10;
   ReplaceShopParameter(std::move(p));
@@ -171,6 +186,8 @@ TEST_F(WaitingWarningTest, TheWarningShowsOnlyGrownSlots) {
   TClientDataSet closed;
   ShowWaitingTimeOut(&closed);  // empties the history for the next test
 }
+TEST_F(WaitingWarningTest, TheWarningShowsOnlyGrownSlots) { TheWarningShowsOnlyGrownSlots(); }
+TEST_F(WaitingWarningOnPostgres, TheWarningShowsOnlyGrownSlots) { TheWarningShowsOnlyGrownSlots(); }
 
 TEST(WatingFormTest, TheNoticeShowsTheAttemptAndOpensThePicture) {
   TWatingForm form;

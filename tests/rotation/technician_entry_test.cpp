@@ -61,9 +61,16 @@ class TechnicianEntryTest : public RotationServerTest {
     for (d.First(); !d.Eof(); d.Next()) out << d.FieldByName(QLatin1String(field))->AsString();
     return out;
   }
-};
 
-TEST_F(TechnicianEntryTest, PickListsHoldTheTechniciansInService) {
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void PickListsHoldTheTechniciansInService();
+  void TheAutomaticLeaveStartsBegunRequestsOnce();
+  void TheStartTimePanelWritesHoursAndMinutes();
+};
+using TechnicianEntryOnPostgres = ShopServerOnPostgres<TechnicianEntryTest>;
+
+void TechnicianEntryTest::PickListsHoldTheTechniciansInService() {
   TClientDataSet pick;
   // The queue's technicians: not hung up or stopped, in normal state.
   TInputWorkerEntry::LoadPickList(pick, TWorkerQueueRuleClient().GetVByNormalByShopID("001"));
@@ -80,8 +87,10 @@ TEST_F(TechnicianEntryTest, PickListsHoldTheTechniciansInService) {
   TInputWorkerEntry::LoadPickList(pick, TWorkerRuleClient().GetNormalByShopID("002"));
   EXPECT_EQ(pick.RecordCount(), 0);
 }
+TEST_F(TechnicianEntryTest, PickListsHoldTheTechniciansInService) { PickListsHoldTheTechniciansInService(); }
+TEST_F(TechnicianEntryOnPostgres, PickListsHoldTheTechniciansInService) { PickListsHoldTheTechniciansInService(); }
 
-TEST_F(TechnicianEntryTest, TheAutomaticLeaveStartsBegunRequestsOnce) {
+void TechnicianEntryTest::TheAutomaticLeaveStartsBegunRequestsOnce() {
   SetServerNow([] { return FNow; });
   const std::unique_ptr<void, void (*)(void*)> serverClock(&FNow, [](void*) { SetServerNow({}); });
   const auto enter = [](const char* archive, TDateTime begin, const char* kind) {
@@ -116,6 +125,8 @@ TEST_F(TechnicianEntryTest, TheAutomaticLeaveStartsBegunRequestsOnce) {
   EXPECT_TRUE(rule.AutoLeave("002"));
   EXPECT_EQ(Queue("A4", "H2", "F_WORKERSTATE"), 2);
 }
+TEST_F(TechnicianEntryTest, TheAutomaticLeaveStartsBegunRequestsOnce) { TheAutomaticLeaveStartsBegunRequestsOnce(); }
+TEST_F(TechnicianEntryOnPostgres, TheAutomaticLeaveStartsBegunRequestsOnce) { TheAutomaticLeaveStartsBegunRequestsOnce(); }
 
 // Two lines of a bill, each with one commission rule.
 class TechnicianEntryFormTest : public TechnicianEntryTest {
@@ -153,9 +164,16 @@ class TechnicianEntryFormTest : public TechnicianEntryTest {
   TClientDataSet Lines, Workers, Details, Goods, HeadShips, Pick;
   TInputWorkerSources S;
   int Ids = 0;
-};
 
-TEST_F(TechnicianEntryFormTest, TheFieldTakesTheOneTechnicianListedAndNoneOfSeveral) {
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void TheFieldTakesTheOneTechnicianListedAndNoneOfSeveral();
+  void PickListEnterDragAndTheLinesOfTheBill();
+  void TheClockBoxesOfACheckedOutBillNeedRight170();
+};
+using TechnicianEntryFormOnPostgres = ShopServerOnPostgres<TechnicianEntryFormTest>;
+
+void TechnicianEntryFormTest::TheFieldTakesTheOneTechnicianListedAndNoneOfSeveral() {
   TInputWorkerForm form(S);
   ASSERT_EQ(Pick.RecordCount(), 3);  // the queue's technicians in service
   ASSERT_EQ(Workers.RecordCount(), 2);
@@ -185,6 +203,8 @@ TEST_F(TechnicianEntryFormTest, TheFieldTakesTheOneTechnicianListedAndNoneOfSeve
   form.FieldEntered();
   EXPECT_EQ(Answers.Last().text, QStringLiteral(u"您输入的[99]员工编号不存在，请检查！"));
 }
+TEST_F(TechnicianEntryFormTest, TheFieldTakesTheOneTechnicianListedAndNoneOfSeveral) { TheFieldTakesTheOneTechnicianListedAndNoneOfSeveral(); }
+TEST_F(TechnicianEntryFormOnPostgres, TheFieldTakesTheOneTechnicianListedAndNoneOfSeveral) { TheFieldTakesTheOneTechnicianListedAndNoneOfSeveral(); }
 
 // Where the README's first bill finds the field: below the line's technicians.
 TEST_F(TechnicianEntryFormTest, TheFieldLiesBelowTheLinesTechnicians) {
@@ -199,7 +219,7 @@ TEST_F(TechnicianEntryFormTest, TheFieldLiesBelowTheLinesTechnicians) {
   EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(u'\n').toStdString();
 }
 
-TEST_F(TechnicianEntryFormTest, PickListEnterDragAndTheLinesOfTheBill) {
+void TechnicianEntryFormTest::PickListEnterDragAndTheLinesOfTheBill() {
   TInputWorkerForm form(S);
   form.chkShowWorkerList->setChecked(true);
   form.show();
@@ -256,6 +276,8 @@ TEST_F(TechnicianEntryFormTest, PickListEnterDragAndTheLinesOfTheBill) {
   form.bbtnSave->click();
   EXPECT_TRUE(form.IsSaved);
 }
+TEST_F(TechnicianEntryFormTest, PickListEnterDragAndTheLinesOfTheBill) { PickListEnterDragAndTheLinesOfTheBill(); }
+TEST_F(TechnicianEntryFormOnPostgres, PickListEnterDragAndTheLinesOfTheBill) { PickListEnterDragAndTheLinesOfTheBill(); }
 
 TEST_F(TechnicianEntryFormTest, CommissionColumnsPickListPanelAndTheCashiersOption) {
   using C = TInputWorkerForm;
@@ -312,7 +334,7 @@ TEST_F(TechnicianEntryFormTest, CommissionColumnsPickListPanelAndTheCashiersOpti
   EXPECT_EQ(form.width(), wide - columns);
 }
 
-TEST_F(TechnicianEntryFormTest, TheClockBoxesOfACheckedOutBillNeedRight170) {
+void TechnicianEntryFormTest::TheClockBoxesOfACheckedOutBillNeedRight170() {
   TClientDataSet receive;
   FillTable(&receive, {{"F_ID", ftString}, {"F_CHECKOUTID", ftString}}, {{"R1", "K1"}});
   S.Receive = &receive;
@@ -340,8 +362,10 @@ TEST_F(TechnicianEntryFormTest, TheClockBoxesOfACheckedOutBillNeedRight170) {
   EXPECT_EQ(Workers.FieldByName("F_SelClock")->AsInteger(), 1);
   EXPECT_EQ(form.grdConsumeWorker->item(1, C::colNamed)->checkState(), Qt::Checked);
 }
+TEST_F(TechnicianEntryFormTest, TheClockBoxesOfACheckedOutBillNeedRight170) { TheClockBoxesOfACheckedOutBillNeedRight170(); }
+TEST_F(TechnicianEntryFormOnPostgres, TheClockBoxesOfACheckedOutBillNeedRight170) { TheClockBoxesOfACheckedOutBillNeedRight170(); }
 
-TEST_F(TechnicianEntryTest, TheStartTimePanelWritesHoursAndMinutes) {
+void TechnicianEntryTest::TheStartTimePanelWritesHoursAndMinutes() {
   TDispatchForm form;
   form.show();
   QLineEdit* field = form.dbdtedtF_STARTDATETIME;
@@ -378,6 +402,8 @@ TEST_F(TechnicianEntryTest, TheStartTimePanelWritesHoursAndMinutes) {
   EXPECT_FALSE(panel->isVisible());
   EXPECT_TRUE(field->isReadOnly());
 }
+TEST_F(TechnicianEntryTest, TheStartTimePanelWritesHoursAndMinutes) { TheStartTimePanelWritesHoursAndMinutes(); }
+TEST_F(TechnicianEntryOnPostgres, TheStartTimePanelWritesHoursAndMinutes) { TheStartTimePanelWritesHoursAndMinutes(); }
 
 // The main window's heartbeat while the link is lost: the status window
 // with the attempt, the link to the saved rotation grid only when the

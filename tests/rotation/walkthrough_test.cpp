@@ -10,6 +10,7 @@
 #include "rotation/queue/worker_queue_statistics_rule.h"
 #include "tests/rotation/server_fixture.h"
 #include "tests/support/table_fill.h"
+#include "tests/support/refused_writes.h"
 
 namespace {
 
@@ -35,7 +36,6 @@ class WalkthroughTest : public RotationServerTest {
   }
   void TearDown() override {
     TWorkerQueueStatisticsRule::SetClockMessageSender(nullptr);
-    Sql("DROP TRIGGER IF EXISTS WalkthroughRefuse");
     RotationServerTest::TearDown();
   }
   // A waiting slot of a not-started line on an open bill (made on first use).
@@ -71,9 +71,18 @@ class WalkthroughTest : public RotationServerTest {
   }
 
   QStringList Told;
-};
 
-TEST_F(WalkthroughTest, AFreeTechnicianTakesTheFirstSlotOfHisSexAndIsToldAfterTheSave) {
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void AFreeTechnicianTakesTheFirstSlotOfHisSexAndIsToldAfterTheSave();
+  void NobodyIsPreDispatchedToHimselfWhileSuspendedStoppedReservedOrPaused();
+  void AFailedSaveLeavesTheSlotWaitingAndTellsNobody();
+  void ByQueuePositionEachSlotGetsTheNextFreeTechnicianOfItsJobTitle();
+  void TheBatchFormLeavesOutStoppedJobTitlesAndHeldBackRows();
+};
+using WalkthroughOnPostgres = ShopServerOnPostgres<WalkthroughTest>;
+
+void WalkthroughTest::AFreeTechnicianTakesTheFirstSlotOfHisSexAndIsToldAfterTheSave() {
   Technician("A1", "123456", "男", "H1", 1);
   ShopParameter.WorkerIDDefaultLength = 4;
   Slot("B1", "RM1", "W1", "女", "H1", 50, "2024-05-10 19:00:00");
@@ -96,8 +105,10 @@ TEST_F(WalkthroughTest, AFreeTechnicianTakesTheFirstSlotOfHisSexAndIsToldAfterTh
   EXPECT_EQ(log, QStringLiteral("【技师:3456】  自动预排:请3456号到101房间排钟做足浴"));
   EXPECT_EQ(show, QStringLiteral("下钟成功, 请您到101 房间排钟做足浴"));
 }
+TEST_F(WalkthroughTest, AFreeTechnicianTakesTheFirstSlotOfHisSexAndIsToldAfterTheSave) { AFreeTechnicianTakesTheFirstSlotOfHisSexAndIsToldAfterTheSave(); }
+TEST_F(WalkthroughOnPostgres, AFreeTechnicianTakesTheFirstSlotOfHisSexAndIsToldAfterTheSave) { AFreeTechnicianTakesTheFirstSlotOfHisSexAndIsToldAfterTheSave(); }
 
-TEST_F(WalkthroughTest, NobodyIsPreDispatchedToHimselfWhileSuspendedStoppedReservedOrPaused) {
+void WalkthroughTest::NobodyIsPreDispatchedToHimselfWhileSuspendedStoppedReservedOrPaused() {
   Slot("B1", "RM1", "W1", "男", "H1", 100, "2024-05-10 19:00:00");
   for (const int state : {3, 4}) {
     SCOPED_TRACE(state);
@@ -139,11 +150,13 @@ TEST_F(WalkthroughTest, NobodyIsPreDispatchedToHimselfWhileSuspendedStoppedReser
   EXPECT_EQ(Holder("W1"), QStringLiteral("男"));
   EXPECT_TRUE(Told.isEmpty());
 }
+TEST_F(WalkthroughTest, NobodyIsPreDispatchedToHimselfWhileSuspendedStoppedReservedOrPaused) { NobodyIsPreDispatchedToHimselfWhileSuspendedStoppedReservedOrPaused(); }
+TEST_F(WalkthroughOnPostgres, NobodyIsPreDispatchedToHimselfWhileSuspendedStoppedReservedOrPaused) { NobodyIsPreDispatchedToHimselfWhileSuspendedStoppedReservedOrPaused(); }
 
-TEST_F(WalkthroughTest, AFailedSaveLeavesTheSlotWaitingAndTellsNobody) {
+void WalkthroughTest::AFailedSaveLeavesTheSlotWaitingAndTellsNobody() {
   Technician("A1", "01", "男", "H1", 1);
   Slot("B1", "RM1", "W1", "男", "H1", 100, "2024-05-10 19:00:00");
-  Sql("CREATE TRIGGER WalkthroughRefuse BEFORE UPDATE ON T_CONSUMEWORKER BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  TRefusedWrites refused(FFixture->Server().Database(), QStringLiteral("T_CONSUMEWORKER"), QStringLiteral("UPDATE"));
   QString show, log;
   EXPECT_FALSE(Check("A1", show, log));
   EXPECT_EQ(show, QStringLiteral("【技师:01】  技师预排-失败:保存数据失败"));
@@ -154,8 +167,10 @@ TEST_F(WalkthroughTest, AFailedSaveLeavesTheSlotWaitingAndTellsNobody) {
   EXPECT_EQ(Queue("A1", "H1", "F_ISWORK"), 0);
   EXPECT_TRUE(Told.isEmpty());
 }
+TEST_F(WalkthroughTest, AFailedSaveLeavesTheSlotWaitingAndTellsNobody) { AFailedSaveLeavesTheSlotWaitingAndTellsNobody(); }
+TEST_F(WalkthroughOnPostgres, AFailedSaveLeavesTheSlotWaitingAndTellsNobody) { AFailedSaveLeavesTheSlotWaitingAndTellsNobody(); }
 
-TEST_F(WalkthroughTest, ByQueuePositionEachSlotGetsTheNextFreeTechnicianOfItsJobTitle) {
+void WalkthroughTest::ByQueuePositionEachSlotGetsTheNextFreeTechnicianOfItsJobTitle() {
   ShopParameter.IsWalkthroughByWorkerIndex = true;
   Technician("A4", "04", "男", "H1", 1);
   Technician("A1", "01", "男", "H1", 2);
@@ -174,11 +189,13 @@ TEST_F(WalkthroughTest, ByQueuePositionEachSlotGetsTheNextFreeTechnicianOfItsJob
   EXPECT_EQ(Holder("W4"), QStringLiteral("男"));
   EXPECT_EQ(log.count(QStringLiteral("自动预排:")), 3);
 }
+TEST_F(WalkthroughTest, ByQueuePositionEachSlotGetsTheNextFreeTechnicianOfItsJobTitle) { ByQueuePositionEachSlotGetsTheNextFreeTechnicianOfItsJobTitle(); }
+TEST_F(WalkthroughOnPostgres, ByQueuePositionEachSlotGetsTheNextFreeTechnicianOfItsJobTitle) { ByQueuePositionEachSlotGetsTheNextFreeTechnicianOfItsJobTitle(); }
 
 // The batch form leaves out the job titles of StopAutoDispatchHeadShipIds
 // and held-back rows, as the single form does, and fills the first bill
 // that keeps a slot.
-TEST_F(WalkthroughTest, TheBatchFormLeavesOutStoppedJobTitlesAndHeldBackRows) {
+void WalkthroughTest::TheBatchFormLeavesOutStoppedJobTitlesAndHeldBackRows() {
   ShopParameter.StopAutoDispatchHeadShipIds = QStringLiteral("H2");
   Technician("A1", "01", "男", "H1", 1);
   Technician("A3", "03", "男", "H2", 1);
@@ -199,10 +216,12 @@ TEST_F(WalkthroughTest, TheBatchFormLeavesOutStoppedJobTitlesAndHeldBackRows) {
   // A failed save ends the run with its text in the log only.
   Sql("UPDATE T_CONSUMEWORKER SET F_WORKERID = '男' WHERE F_ID = 'W4'");
   ASSERT_TRUE(TWorkerQueueRuleClient().UpdateState(QStringLiteral("001")));
-  Sql("CREATE TRIGGER WalkthroughRefuse BEFORE UPDATE ON T_CONSUMEWORKER BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  TRefusedWrites refused(FFixture->Server().Database(), QStringLiteral("T_CONSUMEWORKER"), QStringLiteral("UPDATE"));
   const QString failed = Batch();
   EXPECT_TRUE(failed.startsWith(QStringLiteral("自动预排-失败:保存数据失败 "))) << failed.toStdString();
   EXPECT_EQ(Holder("W4"), QStringLiteral("男"));
 }
+TEST_F(WalkthroughTest, TheBatchFormLeavesOutStoppedJobTitlesAndHeldBackRows) { TheBatchFormLeavesOutStoppedJobTitlesAndHeldBackRows(); }
+TEST_F(WalkthroughOnPostgres, TheBatchFormLeavesOutStoppedJobTitlesAndHeldBackRows) { TheBatchFormLeavesOutStoppedJobTitlesAndHeldBackRows(); }
 
 }  // namespace

@@ -76,9 +76,24 @@ class RotationWindowsTest : public RotationServerTest {
         if (const TQueueGridCell* cell = g->CellAt(r, c); cell && cell->Entry.WorkerID == worker) return {r, c};
     return {-1, -1};
   }
-};
 
-TEST_F(RotationWindowsTest, QueueWindowShowsBlocksStatesAndMarks) {
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void QueueWindowShowsBlocksStatesAndMarks();
+  void EditingSavingAndTheHistoryTab();
+  void YesterdaysTurnsShowInPlaceOfTodaysWhenOffered();
+  void RestartingAFixedQueueFromTheWindow();
+  void EveningCombineFromThePanelZeroesTheTurns();
+  void ChooserFiltersAndAppendsToTheQueue();
+  void ArrangementAndWaitingTimeWindows();
+  void BatchDutyChoosesWomenThenMenThenEither();
+  void DutySwapMovesOnFromBothNumbersWithoutConfirming();
+  void F12AndF11ShowThePlainTablesBoundOnlyWhileShown();
+  void HistoryGridsOfTheFastDrawingModeShowTwoShiftCharactersAndTheSexChoice();
+};
+using RotationWindowsOnPostgres = ShopServerOnPostgres<RotationWindowsTest>;
+
+void RotationWindowsTest::QueueWindowShowsBlocksStatesAndMarks() {
   TwelveTechnicians();
   TWorkerQueueForm form;
   form.show();
@@ -111,6 +126,8 @@ TEST_F(RotationWindowsTest, QueueWindowShowsBlocksStatesAndMarks) {
   form.btnReturn->click();
   EXPECT_FALSE(form.isVisible());
 }
+TEST_F(RotationWindowsTest, QueueWindowShowsBlocksStatesAndMarks) { QueueWindowShowsBlocksStatesAndMarks(); }
+TEST_F(RotationWindowsOnPostgres, QueueWindowShowsBlocksStatesAndMarks) { QueueWindowShowsBlocksStatesAndMarks(); }
 
 // The rotation windows at the screen they are designed for (1024x768):
 // inside it with every control whole, grids and date boxes readable.
@@ -143,7 +160,7 @@ TEST_F(RotationWindowsTest, WindowsFitTheDesignScreenAndRead) {
   }
 }
 
-TEST_F(RotationWindowsTest, EditingSavingAndTheHistoryTab) {
+void RotationWindowsTest::EditingSavingAndTheHistoryTab() {
   TwelveTechnicians();
   TWorkerQueueForm form;
   form.show();
@@ -186,6 +203,8 @@ TEST_F(RotationWindowsTest, EditingSavingAndTheHistoryTab) {
   form.close();
   EXPECT_FALSE(form.isVisible());
 }
+TEST_F(RotationWindowsTest, EditingSavingAndTheHistoryTab) { EditingSavingAndTheHistoryTab(); }
+TEST_F(RotationWindowsOnPostgres, EditingSavingAndTheHistoryTab) { EditingSavingAndTheHistoryTab(); }
 
 TEST(CombinePanel, ProposesTheShiftByTheTimeOfDay) {
   const std::pair<TDateTime, const char16_t*> cases[] = {{TDateTime::EncodeTime(11, 59, 59), u"早班"},
@@ -198,7 +217,7 @@ TEST(CombinePanel, ProposesTheShiftByTheTimeOfDay) {
 
 // With StartWorkerQueueType 2 the cells show yesterday's counts in place of
 // today's turns, and only where the grid shows turns at all.
-TEST_F(RotationWindowsTest, YesterdaysTurnsShowInPlaceOfTodaysWhenOffered) {
+void RotationWindowsTest::YesterdaysTurnsShowInPlaceOfTodaysWhenOffered() {
   Technician("A1", "01", "女", "H1", 1, 3);
   Turns("A1", "H1", 5, "2024-05-09 12:00:00.000");  // yesterday's business window
   struct {
@@ -216,10 +235,12 @@ TEST_F(RotationWindowsTest, YesterdaysTurnsShowInPlaceOfTodaysWhenOffered) {
     EXPECT_EQ(form.sgWorkerQueue->CellAt(r, col)->Under, QString::fromUtf16(c.under));
   }
 }
+TEST_F(RotationWindowsTest, YesterdaysTurnsShowInPlaceOfTodaysWhenOffered) { YesterdaysTurnsShowInPlaceOfTodaysWhenOffered(); }
+TEST_F(RotationWindowsOnPostgres, YesterdaysTurnsShowInPlaceOfTodaysWhenOffered) { YesterdaysTurnsShowInPlaceOfTodaysWhenOffered(); }
 
 // A restart of a fixed queue asks first, hides the order choice (the title
 // then reads "顺序调整") and clears the day's turns; "取消排钟" brings both back.
-TEST_F(RotationWindowsTest, RestartingAFixedQueueFromTheWindow) {
+void RotationWindowsTest::RestartingAFixedQueueFromTheWindow() {
   Technician("A1", "01", "女", "H1", 1, 2);
   Technician("A2", "02", "男", "H1", 2, 0);
   TWorkerQueueForm form;
@@ -239,6 +260,8 @@ TEST_F(RotationWindowsTest, RestartingAFixedQueueFromTheWindow) {
   EXPECT_EQ(form.sgWorkerQueue->Title(), QStringLiteral("当前顺序"));
   EXPECT_EQ(QueueValue(*form.Module().cdsWorkerQueue, "A1", "H1", "F_TRUNTIMES"), 2);
 }
+TEST_F(RotationWindowsTest, RestartingAFixedQueueFromTheWindow) { RestartingAFixedQueueFromTheWindow(); }
+TEST_F(RotationWindowsOnPostgres, RestartingAFixedQueueFromTheWindow) { RestartingAFixedQueueFromTheWindow(); }
 
 // In attendance mode "整理顺序" opens the start panel: the tool bar and the
 // grid wait for it, its day's window reads whole on the design screen, and
@@ -272,7 +295,7 @@ TEST_F(RotationWindowsTest, TheStartPanelHoldsTheToolBarAndFitsTheScreen) {
   EXPECT_TRUE(form.sgWorkerQueue->isEnabled());
 }
 
-TEST_F(RotationWindowsTest, EveningCombineFromThePanelZeroesTheTurns) {
+void RotationWindowsTest::EveningCombineFromThePanelZeroesTheTurns() {
   TShopWorkerQueueParameter p = ShopParameterCopy();
   p.IsUseCombineSchedule = true;
   ReplaceShopParameter(std::move(p));
@@ -296,8 +319,10 @@ TEST_F(RotationWindowsTest, EveningCombineFromThePanelZeroesTheTurns) {
   EXPECT_EQ(Value("SELECT F_CAUSATION FROM T_WORKERQUEUELOG"), QStringLiteral("整理班次时轮数清零操作"));
   EXPECT_EQ(Queue("A2", "H1", "F_ORIGINALINDEX"), 1);
 }
+TEST_F(RotationWindowsTest, EveningCombineFromThePanelZeroesTheTurns) { EveningCombineFromThePanelZeroesTheTurns(); }
+TEST_F(RotationWindowsOnPostgres, EveningCombineFromThePanelZeroesTheTurns) { EveningCombineFromThePanelZeroesTheTurns(); }
 
-TEST_F(RotationWindowsTest, ChooserFiltersAndAppendsToTheQueue) {
+void RotationWindowsTest::ChooserFiltersAndAppendsToTheQueue() {
   TwelveTechnicians();
   Sql("INSERT INTO T_WORKER (F_ARCHIVESID, F_ID, F_NAME, F_SEX, F_HEADSHIPID, F_STATE, F_SHOPID) "
       "VALUES ('N1', '21', '新人', '男', 'H2', '正常', '001')");
@@ -321,8 +346,10 @@ TEST_F(RotationWindowsTest, ChooserFiltersAndAppendsToTheQueue) {
   EXPECT_EQ(chooser.grid->rowCount(), 0);  // hidden once queued
   EXPECT_FALSE(SaveScreenshot(&chooser, QStringLiteral("input_worker_queue_form")).isEmpty());
 }
+TEST_F(RotationWindowsTest, ChooserFiltersAndAppendsToTheQueue) { ChooserFiltersAndAppendsToTheQueue(); }
+TEST_F(RotationWindowsOnPostgres, ChooserFiltersAndAppendsToTheQueue) { ChooserFiltersAndAppendsToTheQueue(); }
 
-TEST_F(RotationWindowsTest, ArrangementAndWaitingTimeWindows) {
+void RotationWindowsTest::ArrangementAndWaitingTimeWindows() {
   TAutoWorkerQueueTimeForm times;
   times.show();
   EXPECT_EQ(times.cbbType->count(), 7);
@@ -374,8 +401,10 @@ TEST_F(RotationWindowsTest, ArrangementAndWaitingTimeWindows) {
   FModule.cdsShop()->Close();
   EXPECT_FALSE(SaveScreenshot(&waits, QStringLiteral("waiting_time_form")).isEmpty());
 }
+TEST_F(RotationWindowsTest, ArrangementAndWaitingTimeWindows) { ArrangementAndWaitingTimeWindows(); }
+TEST_F(RotationWindowsOnPostgres, ArrangementAndWaitingTimeWindows) { ArrangementAndWaitingTimeWindows(); }
 
-TEST_F(RotationWindowsTest, BatchDutyChoosesWomenThenMenThenEither) {
+void RotationWindowsTest::BatchDutyChoosesWomenThenMenThenEither() {
   Technician("W1", "01", "女", "H1", 1);
   Technician("M1", "02", "男", "H1", 2);
   Technician("W2", "03", "女", "H1", 3);
@@ -419,7 +448,9 @@ TEST_F(RotationWindowsTest, BatchDutyChoosesWomenThenMenThenEither) {
   Answers.Answer(ID::YES);
   form.Confirm();
   EXPECT_EQ(Answers.Last().text, QStringLiteral("您确定安排技师【01,03,02】值班吗？"));
-  EXPECT_EQ(Value("SELECT GROUP_CONCAT(F_WORKERID) FROM (SELECT F_WORKERID FROM T_WORKERQUEUE WHERE F_ISTHEWATCH = 1 ORDER BY F_WORKERID)"),
+  EXPECT_EQ(JoinedColumn(FFixture->Server().Database(),
+                         QStringLiteral("SELECT F_WORKERID FROM T_WORKERQUEUE WHERE F_ISTHEWATCH = 1 ORDER BY F_WORKERID"),
+                         u','),
             QStringLiteral("M1,W1,W2"));
   EXPECT_EQ(reloads, 1);
   Answers.Answer(ID::NO);
@@ -431,8 +462,10 @@ TEST_F(RotationWindowsTest, BatchDutyChoosesWomenThenMenThenEither) {
   EXPECT_EQ(Answers.Last().text, QStringLiteral("您确定取消足疗技师值班吗？"));
   EXPECT_EQ(Value("SELECT COUNT(*) FROM T_WORKERQUEUE WHERE F_ISTHEWATCH = 1"), QStringLiteral("0"));
 }
+TEST_F(RotationWindowsTest, BatchDutyChoosesWomenThenMenThenEither) { BatchDutyChoosesWomenThenMenThenEither(); }
+TEST_F(RotationWindowsOnPostgres, BatchDutyChoosesWomenThenMenThenEither) { BatchDutyChoosesWomenThenMenThenEither(); }
 
-TEST_F(RotationWindowsTest, DutySwapMovesOnFromBothNumbersWithoutConfirming) {
+void RotationWindowsTest::DutySwapMovesOnFromBothNumbersWithoutConfirming() {
   TChangeTheWatchForm form;
   form.show();
   EXPECT_TRUE(EnterMovesOnFrom(form.edtTheWatch));
@@ -442,6 +475,8 @@ TEST_F(RotationWindowsTest, DutySwapMovesOnFromBothNumbersWithoutConfirming) {
   EXPECT_TRUE(form.btnOK->hasFocus());
   EXPECT_TRUE(Answers.Texts().isEmpty());
 }
+TEST_F(RotationWindowsTest, DutySwapMovesOnFromBothNumbersWithoutConfirming) { DutySwapMovesOnFromBothNumbersWithoutConfirming(); }
+TEST_F(RotationWindowsOnPostgres, DutySwapMovesOnFromBothNumbersWithoutConfirming) { DutySwapMovesOnFromBothNumbersWithoutConfirming(); }
 
 }  // namespace
 
@@ -515,7 +550,7 @@ TEST_F(RotationWindowsTest, ThePrintShowsTheGridsPictureOnTheQueueReport) {
   EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral(u"员工排钟表")));
 }
 
-TEST_F(RotationWindowsTest, F12AndF11ShowThePlainTablesBoundOnlyWhileShown) {
+void RotationWindowsTest::F12AndF11ShowThePlainTablesBoundOnlyWhileShown() {
   TwelveTechnicians();
   Sql("UPDATE T_WORKERQUEUE SET F_WORKERSTATE = 6, F_QUEUESTATE = 4 WHERE F_WORKERID = 'A12'");
   TWorkerQueueForm form;
@@ -556,6 +591,8 @@ TEST_F(RotationWindowsTest, F12AndF11ShowThePlainTablesBoundOnlyWhileShown) {
   EXPECT_FALSE(form.tvWorkerIndex->isVisibleTo(&form));
   EXPECT_EQ(form.tvWorkerIndex->model(), nullptr);
 }
+TEST_F(RotationWindowsTest, F12AndF11ShowThePlainTablesBoundOnlyWhileShown) { F12AndF11ShowThePlainTablesBoundOnlyWhileShown(); }
+TEST_F(RotationWindowsOnPostgres, F12AndF11ShowThePlainTablesBoundOnlyWhileShown) { F12AndF11ShowThePlainTablesBoundOnlyWhileShown(); }
 
 TEST_F(RotationWindowsTest, FastDrawingLaysOutByTheWindowAndTheJobTitleIds) {
   TwelveTechnicians();
@@ -585,7 +622,7 @@ TEST_F(RotationWindowsTest, FastDrawingLaysOutByTheWindowAndTheJobTitleIds) {
 
 // In the fast drawing mode the history grids show two characters of the
 // shift and follow the sex choice; in the plain mode one and never.
-TEST_F(RotationWindowsTest, HistoryGridsOfTheFastDrawingModeShowTwoShiftCharactersAndTheSexChoice) {
+void RotationWindowsTest::HistoryGridsOfTheFastDrawingModeShowTwoShiftCharactersAndTheSexChoice() {
   TwelveTechnicians();
   Sql("UPDATE T_WORKERQUEUE SET F_SCHEDULEID = 'S1'");
   FillShifts(FModule.cdsSchedule());  // S1 "早班一"
@@ -617,6 +654,8 @@ TEST_F(RotationWindowsTest, HistoryGridsOfTheFastDrawingModeShowTwoShiftCharacte
     form.cbMale->setChecked(false);
   }
 }
+TEST_F(RotationWindowsTest, HistoryGridsOfTheFastDrawingModeShowTwoShiftCharactersAndTheSexChoice) { HistoryGridsOfTheFastDrawingModeShowTwoShiftCharactersAndTheSexChoice(); }
+TEST_F(RotationWindowsOnPostgres, HistoryGridsOfTheFastDrawingModeShowTwoShiftCharactersAndTheSexChoice) { HistoryGridsOfTheFastDrawingModeShowTwoShiftCharactersAndTheSexChoice(); }
 
 TEST_F(RotationWindowsTest, TheSearchBarSelectsTheNextCellOfTheJobNumber) {
   TwelveTechnicians();
