@@ -248,14 +248,32 @@ TEST_F(ScriptHostTestOnPostgres, TheSmsScriptReturnsItsText) { TheSmsScriptRetur
 class ScriptDemoTest : public TRoutineServerTest {
  protected:
   static void SetUpTestSuite() { StartServer(nullptr); }
+  // Walked on SQLite and on PostgreSQL.
+  void TheDemoShopsScriptsCompileAndRun();
 };
 
-TEST_F(ScriptDemoTest, TheDemoShopsScriptsCompileAndRun) {
+class ScriptDemoOnPostgres : public ScriptDemoTest {
+ protected:
+  static void SetUpTestSuite() { StartServer(nullptr, nullptr, TSqlDialect::Kind::PostgreSQL); }
+};
+
+void ScriptDemoTest::TheDemoShopsScriptsCompileAndRun() {
   const QString settings = FFixture->Folder() + QStringLiteral("/demo.ini");
   {
     TIniFile ini(settings);
     ini.WriteString(QStringLiteral("DataSnap"), QStringLiteral("Password"), QStringLiteral("x"));
-    ini.WriteString(QStringLiteral("Database"), QStringLiteral("File"), FFixture->Server().Settings().database.file);
+    // The server's own database, as its settings file names it.
+    const TDatabaseSettings& db = FFixture->Server().Settings().database;
+    if (db.kind == TSqlDialect::Kind::PostgreSQL) {
+      ini.WriteString(QStringLiteral("Database"), QStringLiteral("Driver"), QStringLiteral("postgresql"));
+      ini.WriteString(QStringLiteral("Database"), QStringLiteral("Host"), db.host);
+      ini.WriteInteger(QStringLiteral("Database"), QStringLiteral("Port"), db.port);
+      ini.WriteString(QStringLiteral("Database"), QStringLiteral("Name"), db.name);
+      ini.WriteString(QStringLiteral("Database"), QStringLiteral("UserName"), db.user);
+      ini.WriteString(QStringLiteral("Database"), QStringLiteral("Password"), db.password);
+    } else {
+      ini.WriteString(QStringLiteral("Database"), QStringLiteral("File"), db.file);
+    }
     ini.WriteString(QStringLiteral("Demo"), QStringLiteral("AdminPassword"), QStringLiteral("admin-pw"));
     ini.WriteString(QStringLiteral("Demo"), QStringLiteral("CashierPassword"), QStringLiteral("cashier-pw"));
   }
@@ -279,5 +297,7 @@ TEST_F(ScriptDemoTest, TheDemoShopsScriptsCompileAndRun) {
   EXPECT_EQ(error, QString());
   EXPECT_EQ(message, QStringLiteral("今日交班记录2条,消费158元"));
 }
+TEST_F(ScriptDemoTest, TheDemoShopsScriptsCompileAndRun) { TheDemoShopsScriptsCompileAndRun(); }
+TEST_F(ScriptDemoOnPostgres, TheDemoShopsScriptsCompileAndRun) { TheDemoShopsScriptsCompileAndRun(); }
 
 }  // namespace
