@@ -1,6 +1,6 @@
 // Every road of the demo shop: the program with all its modules logs in to
-// the demo shop as each role of the README, and every menu item and big
-// button the role can reach is opened. A road fails when it shows an error
+// the demo shop, on SQLite and on PostgreSQL, as each role of the README,
+// and every menu item and big button the role can reach is opened. A road fails when it shows an error
 // (a box with the error icon, an error line in the log), says
 // "该功能暂未开放!", or its window cannot be opened; a refusal for a right the
 // role lacks is fine and listed. Every window a road opens is closed again.
@@ -276,11 +276,14 @@ TRoadResult WalkTheMainWindow(TMainForm* aMain, TRoadHost& aHost, TErrorLog& aLo
   return result;
 }
 
-// The demo shop as tools/run makes it, logged in as aUser; the walk runs in
-// the main window.
-void RunTheShopAs(const QString& aUser, bool aAdministrator, int aPart = 0, int aParts = 1) {
+// The demo shop as tools/run makes it, on a database of aKind, logged in as
+// aUser; the walk runs in the main window.
+void RunTheShopAs(const QString& aUser, bool aAdministrator, int aPart = 0, int aParts = 1,
+                  TSqlDialect::Kind aKind = TSqlDialect::Kind::SQLite) {
   TBillSession openBill;  // as the program's main holds it
-  TAppServerFixture server;
+  TAppServerFixture::Options options;
+  options.kind = aKind;
+  TAppServerFixture server(options);
   const TDemoPasswords passwords = LoadDemoPasswords(TestBuildPath(QStringLiteral("tests/app/run.ini")));
   ASSERT_TRUE(InitDemoShop(server.Database(), passwords).created);
 
@@ -411,10 +414,25 @@ TEST(BoardCommands, EveryWindowTheBoardRunsIsServed) {
 
 }  // namespace
 
-// The administrator's roads, in four processes.
+// The administrator's roads, in four processes, on each database.
 TEST(ShopRoads, EveryRoadOfTheAdministratorFirstQuarter) { RunTheShopAs(QStringLiteral(u"管理员"), true, 0, 4); }
+TEST(ShopRoadsOnPostgres, EveryRoadOfTheAdministratorFirstQuarter) {
+  RunTheShopAs(QStringLiteral(u"管理员"), true, 0, 4, TSqlDialect::Kind::PostgreSQL);
+}
 TEST(ShopRoads, EveryRoadOfTheAdministratorSecondQuarter) { RunTheShopAs(QStringLiteral(u"管理员"), true, 1, 4); }
+TEST(ShopRoadsOnPostgres, EveryRoadOfTheAdministratorSecondQuarter) {
+  RunTheShopAs(QStringLiteral(u"管理员"), true, 1, 4, TSqlDialect::Kind::PostgreSQL);
+}
 TEST(ShopRoads, EveryRoadOfTheAdministratorThirdQuarter) { RunTheShopAs(QStringLiteral(u"管理员"), true, 2, 4); }
+TEST(ShopRoadsOnPostgres, EveryRoadOfTheAdministratorThirdQuarter) {
+  RunTheShopAs(QStringLiteral(u"管理员"), true, 2, 4, TSqlDialect::Kind::PostgreSQL);
+}
 TEST(ShopRoads, EveryRoadOfTheAdministratorFourthQuarter) { RunTheShopAs(QStringLiteral(u"管理员"), true, 3, 4); }
+TEST(ShopRoadsOnPostgres, EveryRoadOfTheAdministratorFourthQuarter) {
+  RunTheShopAs(QStringLiteral(u"管理员"), true, 3, 4, TSqlDialect::Kind::PostgreSQL);
+}
 
 TEST(ShopRoads, EveryRoadOfTheCashier) { RunTheShopAs(QStringLiteral(u"收银员"), false); }
+TEST(ShopRoadsOnPostgres, EveryRoadOfTheCashier) {
+  RunTheShopAs(QStringLiteral(u"收银员"), false, 0, 1, TSqlDialect::Kind::PostgreSQL);
+}

@@ -139,10 +139,16 @@ class MemberFingerTest : public TDevicesTest {
     for (TAlertWindow* w : Alert()->Windows()) texts << w->Text();
     return texts;
   }
+  // Walked on SQLite and on PostgreSQL.
+  void BackgroundSearchFindsOnceAndFailuresKeepSearching();
+  void ModalVerificationRefusesAnotherMembersFingerAndCancelsOnce();
+  void ARebuildInstallsTheNewCacheTogetherWithItsList();
+  void ASearchInTheCallersCacheAndEndingIt();
   TKeptValues FParameter{ShopParameter};
 };
+using MemberFingerOnPostgres = DevicesOnPostgres<MemberFingerTest>;
 
-TEST_F(MemberFingerTest, BackgroundSearchFindsOnceAndFailuresKeepSearching) {
+void MemberFingerTest::BackgroundSearchFindsOnceAndFailuresKeepSearching() {
   TClientFingerVerifyZKForm* zk = Ready();
   EXPECT_TRUE(zk->windowTitle().startsWith(QStringLiteral(u"会员指纹认证  指纹仪已连接 SensorNum:")));
   std::vector<std::pair<bool, QString>> calls;
@@ -162,8 +168,10 @@ TEST_F(MemberFingerTest, BackgroundSearchFindsOnceAndFailuresKeepSearching) {
   TClientFingerVerifyZKForm::VerifyClient([](bool, const TFingerReturn&) { FAIL(); }, QStringLiteral("M001"), {});
   EXPECT_FALSE(zk->NotClose());
 }
+TEST_F(MemberFingerTest, BackgroundSearchFindsOnceAndFailuresKeepSearching) { BackgroundSearchFindsOnceAndFailuresKeepSearching(); }
+TEST_F(MemberFingerOnPostgres, BackgroundSearchFindsOnceAndFailuresKeepSearching) { BackgroundSearchFindsOnceAndFailuresKeepSearching(); }
 
-TEST_F(MemberFingerTest, ModalVerificationRefusesAnotherMembersFingerAndCancelsOnce) {
+void MemberFingerTest::ModalVerificationRefusesAnotherMembersFingerAndCancelsOnce() {
   TClientFingerVerifyZKForm* zk = Ready();
   TFingerReturn got;
   int okCalls = 0, cancels = 0;
@@ -192,7 +200,7 @@ TEST_F(MemberFingerTest, ModalVerificationRefusesAnotherMembersFingerAndCancelsO
     EXPECT_NE(failed, online);
     EXPECT_NE(scanning, online);
     SimulatedFingerReader()->Capture(QStringLiteral("ZB"));
-    SaveScreenshot(zk, QStringLiteral(u"会员指纹认证"));
+    SaveScreenshot(FFixture->Server().Database(), zk, QStringLiteral(u"会员指纹认证"));
     SimulatedFingerReader()->Capture(QStringLiteral("ZA"));
   });
   TClientFingerVerifyZKForm::VerifyClient(
@@ -220,8 +228,10 @@ TEST_F(MemberFingerTest, ModalVerificationRefusesAnotherMembersFingerAndCancelsO
   EXPECT_EQ(okCalls, 1);
   EXPECT_FALSE(zk->NotClose());
 }
+TEST_F(MemberFingerTest, ModalVerificationRefusesAnotherMembersFingerAndCancelsOnce) { ModalVerificationRefusesAnotherMembersFingerAndCancelsOnce(); }
+TEST_F(MemberFingerOnPostgres, ModalVerificationRefusesAnotherMembersFingerAndCancelsOnce) { ModalVerificationRefusesAnotherMembersFingerAndCancelsOnce(); }
 
-TEST_F(MemberFingerTest, ARebuildInstallsTheNewCacheTogetherWithItsList) {
+void MemberFingerTest::ARebuildInstallsTheNewCacheTogetherWithItsList() {
   TClientFingerVerifyZKForm* zk = Ready();
   const unsigned old = zk->FpcHandle();
   // A new print ahead of the others: the record numbers of the new list
@@ -241,8 +251,10 @@ TEST_F(MemberFingerTest, ARebuildInstallsTheNewCacheTogetherWithItsList) {
   SimulatedFingerReader()->Capture(QStringLiteral("ZA"));
   EXPECT_EQ(found, QStringList{QStringLiteral("M004")});
 }
+TEST_F(MemberFingerTest, ARebuildInstallsTheNewCacheTogetherWithItsList) { ARebuildInstallsTheNewCacheTogetherWithItsList(); }
+TEST_F(MemberFingerOnPostgres, ARebuildInstallsTheNewCacheTogetherWithItsList) { ARebuildInstallsTheNewCacheTogetherWithItsList(); }
 
-TEST_F(MemberFingerTest, ASearchInTheCallersCacheAndEndingIt) {
+void MemberFingerTest::ASearchInTheCallersCacheAndEndingIt() {
   TClientFingerVerifyZKForm* zk = Ready();
   TClientFingerVerifyZKForm::FindOtherBackGround(0, [](bool, const TFingerReturn&) { FAIL(); });
   SimulatedFingerReader()->Capture(QStringLiteral("ZA"));
@@ -251,6 +263,8 @@ TEST_F(MemberFingerTest, ASearchInTheCallersCacheAndEndingIt) {
   EXPECT_EQ(zk->Return().rtnModal, 8);
   EXPECT_FALSE(zk->NotClose());
 }
+TEST_F(MemberFingerTest, ASearchInTheCallersCacheAndEndingIt) { ASearchInTheCallersCacheAndEndingIt(); }
+TEST_F(MemberFingerOnPostgres, ASearchInTheCallersCacheAndEndingIt) { ASearchInTheCallersCacheAndEndingIt(); }
 
 class FingerPrintFormTest : public TDevicesTest {
  protected:
@@ -271,10 +285,14 @@ class FingerPrintFormTest : public TDevicesTest {
       form.accept();
     };
   }
+  // Walked on SQLite and on PostgreSQL.
+  void WorkerPrintsAreEnrolledOverwrittenOnlyWhenAskedAndSaved();
+  void AnOperatorEnrolsOnlyWithThePasswordTheServerAccepts();
   TKeptValues FUser{LoginUserName};
 };
+using FingerPrintFormOnPostgres = DevicesOnPostgres<FingerPrintFormTest>;
 
-TEST_F(FingerPrintFormTest, WorkerPrintsAreEnrolledOverwrittenOnlyWhenAskedAndSaved) {
+void FingerPrintFormTest::WorkerPrintsAreEnrolledOverwrittenOnlyWhenAskedAndSaved() {
   TDialogAnswerer answerer;
   TFingerPrinTForm f;
   EXPECT_TRUE(f.DeviceAvailable());
@@ -336,11 +354,13 @@ TEST_F(FingerPrintFormTest, WorkerPrintsAreEnrolledOverwrittenOnlyWhenAskedAndSa
   EXPECT_EQ(reason, QStringLiteral(u"指纹记录不正确!"));
   EXPECT_GT(f.cdsFingerPrint->ChangeCount(), 0);
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_FINGERPLATE WHERE F_TYPE = '管理授权'")), QStringLiteral("2"));
-  SaveScreenshot(&f, QStringLiteral(u"指纹识别"));
+  SaveScreenshot(FFixture->Server().Database(), &f, QStringLiteral(u"指纹识别"));
   f.cdsFingerPrint->CancelUpdates();
 }
+TEST_F(FingerPrintFormTest, WorkerPrintsAreEnrolledOverwrittenOnlyWhenAskedAndSaved) { WorkerPrintsAreEnrolledOverwrittenOnlyWhenAskedAndSaved(); }
+TEST_F(FingerPrintFormOnPostgres, WorkerPrintsAreEnrolledOverwrittenOnlyWhenAskedAndSaved) { WorkerPrintsAreEnrolledOverwrittenOnlyWhenAskedAndSaved(); }
 
-TEST_F(FingerPrintFormTest, AnOperatorEnrolsOnlyWithThePasswordTheServerAccepts) {
+void FingerPrintFormTest::AnOperatorEnrolsOnlyWithThePasswordTheServerAccepts() {
   TDialogAnswerer answerer;
   TFingerPrinTForm f;
   ASSERT_EQ(f.cbUser->currentData().toString(), QStringLiteral("管理员"));
@@ -364,6 +384,8 @@ TEST_F(FingerPrintFormTest, AnOperatorEnrolsOnlyWithThePasswordTheServerAccepts)
   EXPECT_EQ(f.cdsFingerPrint->RecordCount(), 0);
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_FINGERPLATE")), QStringLiteral("0"));
 }
+TEST_F(FingerPrintFormTest, AnOperatorEnrolsOnlyWithThePasswordTheServerAccepts) { AnOperatorEnrolsOnlyWithThePasswordTheServerAccepts(); }
+TEST_F(FingerPrintFormOnPostgres, AnOperatorEnrolsOnlyWithThePasswordTheServerAccepts) { AnOperatorEnrolsOnlyWithThePasswordTheServerAccepts(); }
 
 // As a user enrols: picks a finger in the dialog and lays it on the
 // reader, which the window's own finger test does not hear meanwhile; a

@@ -117,10 +117,14 @@ class PhotoFormTest : public TDevicesTest {
   QString FPhotos;
   QStringList FOpened;
   std::function<bool(const QString&)> FKeepViewer;
+  // Walked on SQLite and on PostgreSQL.
+  void ASnapshotAndAnImportBecomeTheMembersThumbnails();
+  void AnUnknownMemberGetsNoPhotoAndNoCameraWritesNothing();
   TKeptValues FKeptParameters{SystemParameter};
 };
+using PhotoFormOnPostgres = DevicesOnPostgres<PhotoFormTest>;
 
-TEST_F(PhotoFormTest, ASnapshotAndAnImportBecomeTheMembersThumbnails) {
+void PhotoFormTest::ASnapshotAndAnImportBecomeTheMembersThumbnails() {
   TDialogAnswerer answerer;
   TClientPhotoForm f;
   f.edtClientID->setText(QStringLiteral("M001"));
@@ -152,7 +156,7 @@ TEST_F(PhotoFormTest, ASnapshotAndAnImportBecomeTheMembersThumbnails) {
   f.ViewCurrent();
   f.ViewAll();
   EXPECT_EQ(FOpened, (QStringList{f.Files().Files()[0], FPhotos}));
-  SaveScreenshot(&f, QStringLiteral(u"会员照片"));
+  SaveScreenshot(FFixture->Server().Database(), &f, QStringLiteral(u"会员照片"));
 
   // A damaged file is reported and left out; deleting refreshes the list.
   QFile bad(FPhotos + QStringLiteral(u"M001张三bad.jpg"));
@@ -168,8 +172,10 @@ TEST_F(PhotoFormTest, ASnapshotAndAnImportBecomeTheMembersThumbnails) {
   f.DeleteCurrent();
   EXPECT_EQ(f.Files().GetFileCount(), 1);
 }
+TEST_F(PhotoFormTest, ASnapshotAndAnImportBecomeTheMembersThumbnails) { ASnapshotAndAnImportBecomeTheMembersThumbnails(); }
+TEST_F(PhotoFormOnPostgres, ASnapshotAndAnImportBecomeTheMembersThumbnails) { ASnapshotAndAnImportBecomeTheMembersThumbnails(); }
 
-TEST_F(PhotoFormTest, AnUnknownMemberGetsNoPhotoAndNoCameraWritesNothing) {
+void PhotoFormTest::AnUnknownMemberGetsNoPhotoAndNoCameraWritesNothing() {
   TDialogAnswerer answerer;
   TClientPhotoForm f;
   f.edtClientID->setText(QStringLiteral("NOPE"));
@@ -186,6 +192,8 @@ TEST_F(PhotoFormTest, AnUnknownMemberGetsNoPhotoAndNoCameraWritesNothing) {
   video.Save();
   EXPECT_FALSE(QFile::exists(video.PhotoPath));
 }
+TEST_F(PhotoFormTest, AnUnknownMemberGetsNoPhotoAndNoCameraWritesNothing) { AnUnknownMemberGetsNoPhotoAndNoCameraWritesNothing(); }
+TEST_F(PhotoFormOnPostgres, AnUnknownMemberGetsNoPhotoAndNoCameraWritesNothing) { AnUnknownMemberGetsNoPhotoAndNoCameraWritesNothing(); }
 
 TEST_F(PhotoFormTest, WithoutAPhotoFolderSetThePhotosGoToTheFolderBesideTheProgram) {
   SystemParameter.LocalPhotoPath.clear();

@@ -18,6 +18,7 @@
 #include "serverlink/wexo_service.h"
 #include "tests/devices/devices_fixture.h"
 #include "tests/support/dialog_answerer.h"
+#include "tests/support/refused_writes.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/typing.h"
 #include "tests/support/window_keys.h"
@@ -42,8 +43,14 @@ class SoundBrowseTest : public TDevicesTest {
     TSoundBrowseForm::SoundDevices = [] { return QStringList(); };
     FModules.reset();
   }
+  // Walked on SQLite and on PostgreSQL.
+  void SettingsListOnlyTheCardsTickedAndNewCardsGetNumbersAndColumns();
+  void CardsAndSettingsAreEditedInTheirEditGroups();
+  void SavedSettingsReachTheVoiceMessagesAtTheNextDownload();
+  void ARefusedSaveKeepsTheGridAndTheNextSaveRebuildsFromIt();
   std::optional<TInstalledModules> FModules;
 };
+using SoundBrowseOnPostgres = DevicesOnPostgres<SoundBrowseTest>;
 
 TEST(VoiceBroadcastTypes, CallKindsRoomsAndFloorsWithTheirOwnVoice) {
   TClientDataSet calls, rooms, floors;
@@ -76,7 +83,7 @@ TEST(VoiceBroadcastTypes, CallKindsRoomsAndFloorsWithTheirOwnVoice) {
   EXPECT_EQ(PlayTypeText(7), QStringLiteral("语音"));
 }
 
-TEST_F(SoundBrowseTest, SettingsListOnlyTheCardsTickedAndNewCardsGetNumbersAndColumns) {
+void SoundBrowseTest::SettingsListOnlyTheCardsTickedAndNewCardsGetNumbersAndColumns() {
   TDialogAnswerer answerer;
   TSoundBrowseForm f;
   f.HintMilliseconds = 1;
@@ -99,11 +106,11 @@ TEST_F(SoundBrowseTest, SettingsListOnlyTheCardsTickedAndNewCardsGetNumbersAndCo
   grid->FieldByName(QStringLiteral("F_PLAYMODE"))->SetAsString(QStringLiteral("大声"));
   grid->Fields(7)->SetAsInteger(1);
   f.bbtnSave->click();
-  EXPECT_EQ(One(QStringLiteral("SELECT GROUP_CONCAT(F_TYPE || ':' || F_SOUNDS || ':' || F_PALYTYPE || ':' || F_TIME, ',') "
-                               "FROM (SELECT * FROM T_PLAYSOUND WHERE F_SHOPID = '001' ORDER BY F_TYPE)")),
+  EXPECT_EQ(Joined(QStringLiteral("SELECT F_TYPE || ':' || F_SOUNDS || ':' || F_PALYTYPE || ':' || F_TIME "
+                                  "FROM T_PLAYSOUND WHERE F_SHOPID = '001' ORDER BY F_TYPE")),
             QStringLiteral("报钟:801:1:2,茶水:802:3:1"));
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_PLAYSOUND WHERE F_AUTOID < 0")), QStringLiteral("0"));
-  SaveScreenshot(&f, QStringLiteral("sound_browse"));
+  SaveScreenshot(FFixture->Server().Database(), &f, QStringLiteral("sound_browse"));
 
   f.pcMain->setCurrentIndex(0);
   EXPECT_EQ(f.lblTitle->text(), QStringLiteral("声卡管理"));
@@ -121,8 +128,10 @@ TEST_F(SoundBrowseTest, SettingsListOnlyTheCardsTickedAndNewCardsGetNumbersAndCo
   EXPECT_TRUE(cards.contains(QStringLiteral("包房")));
   f.bbtnClose->click();
 }
+TEST_F(SoundBrowseTest, SettingsListOnlyTheCardsTickedAndNewCardsGetNumbersAndColumns) { SettingsListOnlyTheCardsTickedAndNewCardsGetNumbersAndColumns(); }
+TEST_F(SoundBrowseOnPostgres, SettingsListOnlyTheCardsTickedAndNewCardsGetNumbersAndColumns) { SettingsListOnlyTheCardsTickedAndNewCardsGetNumbersAndColumns(); }
 
-TEST_F(SoundBrowseTest, CardsAndSettingsAreEditedInTheirEditGroups) {
+void SoundBrowseTest::CardsAndSettingsAreEditedInTheirEditGroups() {
   TDialogAnswerer answerer;
   TSoundBrowseForm f;
   f.HintMilliseconds = 1;
@@ -172,18 +181,20 @@ TEST_F(SoundBrowseTest, CardsAndSettingsAreEditedInTheirEditGroups) {
   EXPECT_EQ(One(QStringLiteral("SELECT F_NAME FROM T_SOUND WHERE F_AUTOID = 802")), QStringLiteral("前台"));
 
   // A refused card save keeps the typed card.
-  FFixture->Server().Database().Exec(
-      QStringLiteral("CREATE TRIGGER refuse_sound BEFORE INSERT ON T_SOUND BEGIN SELECT RAISE(ABORT, 'refused'); END"), {});
-  f.bbtnAdd->click();
-  TypeInto(&f, "edtSoundCardName", QStringLiteral("走廊"));
-  answerer.Answer(ID::OK);
-  f.bbtnSave->click();
-  FFixture->Server().Database().Exec(QStringLiteral("DROP TRIGGER refuse_sound"), {});
+  {
+    const TRefusedWrites refused(FFixture->Server().Database(), QStringLiteral("T_SOUND"), QStringLiteral("INSERT"));
+    f.bbtnAdd->click();
+    TypeInto(&f, "edtSoundCardName", QStringLiteral("走廊"));
+    answerer.Answer(ID::OK);
+    f.bbtnSave->click();
+  }
   EXPECT_TRUE(answerer.Last().text.startsWith(QStringLiteral("有错误产生，请检查！")));
   EXPECT_EQ(f.cdsSound->FieldByName(QStringLiteral("F_NAME"))->AsString(), QStringLiteral("走廊"));
 }
+TEST_F(SoundBrowseTest, CardsAndSettingsAreEditedInTheirEditGroups) { CardsAndSettingsAreEditedInTheirEditGroups(); }
+TEST_F(SoundBrowseOnPostgres, CardsAndSettingsAreEditedInTheirEditGroups) { CardsAndSettingsAreEditedInTheirEditGroups(); }
 
-TEST_F(SoundBrowseTest, SavedSettingsReachTheVoiceMessagesAtTheNextDownload) {
+void SoundBrowseTest::SavedSettingsReachTheVoiceMessagesAtTheNextDownload() {
   TDialogAnswerer answerer;
   LoadSystemParameter();
   LoadShopParameter(CurrentShopID);
@@ -218,23 +229,28 @@ TEST_F(SoundBrowseTest, SavedSettingsReachTheVoiceMessagesAtTheNextDownload) {
   EXPECT_EQ(plain[0].PlayType, 1);
   EXPECT_TRUE(TWexoService::GetPlaySound(message, QStringLiteral("茶水"), QString()).empty());
 }
+TEST_F(SoundBrowseTest, SavedSettingsReachTheVoiceMessagesAtTheNextDownload) { SavedSettingsReachTheVoiceMessagesAtTheNextDownload(); }
+TEST_F(SoundBrowseOnPostgres, SavedSettingsReachTheVoiceMessagesAtTheNextDownload) { SavedSettingsReachTheVoiceMessagesAtTheNextDownload(); }
 
-TEST_F(SoundBrowseTest, ARefusedSaveKeepsTheGridAndTheNextSaveRebuildsFromIt) {
+void SoundBrowseTest::ARefusedSaveKeepsTheGridAndTheNextSaveRebuildsFromIt() {
   TDialogAnswerer answerer;
   TSoundBrowseForm f;
   f.HintMilliseconds = 1;
   f.bbtnAdd->click();
   f.cdsConfig->FieldByName(QStringLiteral("F_TYPE"))->SetAsString(QStringLiteral("茶水"));
-  FFixture->Server().Database().Exec(
-      QStringLiteral("CREATE TRIGGER refuse_sound BEFORE INSERT ON T_PLAYSOUND BEGIN SELECT RAISE(ABORT, '拒绝'); END"), {});
-  answerer.Answer(ID::OK);
-  f.bbtnSave->click();
-  FFixture->Server().Database().Exec(QStringLiteral("DROP TRIGGER refuse_sound"), {});
+  {
+    const TRefusedWrites refused(FFixture->Server().Database(), QStringLiteral("T_PLAYSOUND"), QStringLiteral("INSERT"),
+                                 QStringLiteral("拒绝"));
+    answerer.Answer(ID::OK);
+    f.bbtnSave->click();
+  }
   EXPECT_TRUE(answerer.Last().text.startsWith(QStringLiteral("有错误产生，请检查！")));
   EXPECT_EQ(f.cdsPlaySound->ChangeCount(), 0);
   EXPECT_EQ(f.cdsConfig->RecordCount(), 2);
   f.bbtnSave->click();
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_PLAYSOUND WHERE F_TYPE = '茶水' AND F_AUTOID > 0")), QStringLiteral("1"));
 }
+TEST_F(SoundBrowseTest, ARefusedSaveKeepsTheGridAndTheNextSaveRebuildsFromIt) { ARefusedSaveKeepsTheGridAndTheNextSaveRebuildsFromIt(); }
+TEST_F(SoundBrowseOnPostgres, ARefusedSaveKeepsTheGridAndTheNextSaveRebuildsFromIt) { ARefusedSaveKeepsTheGridAndTheNextSaveRebuildsFromIt(); }
 
 }  // namespace

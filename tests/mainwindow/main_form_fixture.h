@@ -54,8 +54,9 @@ class MainFormTest : public ::testing::Test {
     TSystemParameter FSystem;
     QString FUser, FPopedom, FShopID, FComputer;
   };
-  static void SetUpTestSuite() {
-    FServer = new TProxyFixture(nullptr, 4, {}, TSqlDialect::Kind::SQLite, TServerCallLog::Logger(FCalls));
+  static void SetUpTestSuite() { StartServer(TSqlDialect::Kind::SQLite); }
+  static void StartServer(TSqlDialect::Kind aKind) {
+    FServer = new TProxyFixture(nullptr, 4, {}, aKind, TServerCallLog::Logger(FCalls));
   }
   static void TearDownTestSuite() {
     delete FServer;
@@ -152,4 +153,12 @@ class MainFormTest : public ::testing::Test {
   std::vector<TDateTime> ClockSet;
   int Terminated = 0;
 
+};
+
+// The same suite with its server on a database of the test PostgreSQL
+// cluster.
+template <class TSuite>
+class MainFormOnPostgres : public TSuite {
+ public:
+  static void SetUpTestSuite() { TSuite::StartServer(TSqlDialect::Kind::PostgreSQL); }
 };

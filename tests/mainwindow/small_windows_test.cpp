@@ -22,9 +22,18 @@
 
 namespace {
 
-class SmallWindowsTest : public MainFormTest {};
+class SmallWindowsTest : public MainFormTest {
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void LockOpensOnlyForTheLoggedInOperatorsPasswordCheckedByTheServer();
+  void DayLockListsPreselectionAndTheDayInProgress();
+  void DayLockRightsDisableTheChoicesAndRefuse();
+  void BroadcastWindowListsAsksAndReloads();
+};
 
-TEST_F(SmallWindowsTest, LockOpensOnlyForTheLoggedInOperatorsPasswordCheckedByTheServer) {
+using SmallWindowsOnPostgres = MainFormOnPostgres<SmallWindowsTest>;
+
+void SmallWindowsTest::LockOpensOnlyForTheLoggedInOperatorsPasswordCheckedByTheServer() {
   // The server's own login rule, on operators of its database.
   for (const auto& [id, name, password] : {std::tuple{"91", "admin", "pass-a1"}, std::tuple{"92", "lisi", "pass-b2"}}) {
     QSqlQuery q = FServer->Server().Database().Prepare(
@@ -57,6 +66,8 @@ TEST_F(SmallWindowsTest, LockOpensOnlyForTheLoggedInOperatorsPasswordCheckedByTh
   EXPECT_FALSE(lock.isVisible());
   EXPECT_EQ(UserPopedom, popedom);  // the operator's rights are kept
 }
+TEST_F(SmallWindowsTest, LockOpensOnlyForTheLoggedInOperatorsPasswordCheckedByTheServer) { LockOpensOnlyForTheLoggedInOperatorsPasswordCheckedByTheServer(); }
+TEST_F(SmallWindowsOnPostgres, LockOpensOnlyForTheLoggedInOperatorsPasswordCheckedByTheServer) { LockOpensOnlyForTheLoggedInOperatorsPasswordCheckedByTheServer(); }
 
 TEST_F(SmallWindowsTest, LockExitClosesWithoutOK) {
   TLockSoftWareForm lock;
@@ -67,7 +78,7 @@ TEST_F(SmallWindowsTest, LockExitClosesWithoutOK) {
   EXPECT_EQ(lock.result(), QDialog::Rejected);
 }
 
-TEST_F(SmallWindowsTest, DayLockListsPreselectionAndTheDayInProgress) {
+void SmallWindowsTest::DayLockListsPreselectionAndTheDayInProgress() {
   ShopParameter.IsUseDayReport = true;
   Day(1, "2026-12-12 08:00:00", "2026-12-13 08:00:00", true);
   Day(2, "2026-12-13 08:00:00", "2026-12-14 08:00:00", true);
@@ -87,9 +98,11 @@ TEST_F(SmallWindowsTest, DayLockListsPreselectionAndTheDayInProgress) {
   EXPECT_EQ(calls[0].flags, MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2);
   EXPECT_EQ(calls[1].text, QStringLiteral(u"日结成功!"));
   // The day closed at now by the operator, the next one open from then.
-  EXPECT_EQ(One(QStringLiteral("SELECT SUBSTR(F_DAYENDDATETIME, 1, 19) || '|' || F_ISLOCKED || '|' || F_USERNAME "
-                               "FROM T_DAYLOCK WHERE F_AUTOID = 4")),
-            QStringLiteral("2026-12-16 10:00:00|1|admin"));
+  EXPECT_EQ(ReadMomentOf(FServer->Server().Database(), QStringLiteral("SELECT F_DAYENDDATETIME FROM T_DAYLOCK WHERE F_AUTOID = 4"),
+                         QStringLiteral("yyyy-mm-dd hh:nn:ss")),
+            QStringLiteral("2026-12-16 10:00:00"));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_ISLOCKED || '|' || F_USERNAME FROM T_DAYLOCK WHERE F_AUTOID = 4")),
+            QStringLiteral("1|admin"));
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_DAYLOCK WHERE F_ISLOCKED = 0 AND F_DAYENDDATETIME IS NULL")),
             QStringLiteral("1"));
 
@@ -114,8 +127,10 @@ TEST_F(SmallWindowsTest, DayLockListsPreselectionAndTheDayInProgress) {
   form.btnEnterClick();
   EXPECT_FALSE(Heard("TDayLockRule").contains(QStringLiteral("UnlockData")));
 }
+TEST_F(SmallWindowsTest, DayLockListsPreselectionAndTheDayInProgress) { DayLockListsPreselectionAndTheDayInProgress(); }
+TEST_F(SmallWindowsOnPostgres, DayLockListsPreselectionAndTheDayInProgress) { DayLockListsPreselectionAndTheDayInProgress(); }
 
-TEST_F(SmallWindowsTest, DayLockRightsDisableTheChoicesAndRefuse) {
+void SmallWindowsTest::DayLockRightsDisableTheChoicesAndRefuse() {
   ShopParameter.IsUseDayReport = true;
   Day(1, "2026-12-15 08:00:00", "", false);
   struct Case {
@@ -137,8 +152,10 @@ TEST_F(SmallWindowsTest, DayLockRightsDisableTheChoicesAndRefuse) {
     EXPECT_EQ(Answers.Calls().size(), 1u);
   }
 }
+TEST_F(SmallWindowsTest, DayLockRightsDisableTheChoicesAndRefuse) { DayLockRightsDisableTheChoicesAndRefuse(); }
+TEST_F(SmallWindowsOnPostgres, DayLockRightsDisableTheChoicesAndRefuse) { DayLockRightsDisableTheChoicesAndRefuse(); }
 
-TEST_F(SmallWindowsTest, BroadcastWindowListsAsksAndReloads) {
+void SmallWindowsTest::BroadcastWindowListsAsksAndReloads() {
   Program("Main_admin_1", true);
   Program("Main_lisi_2", false);
   TUpdateParameterForm form;
@@ -175,6 +192,8 @@ TEST_F(SmallWindowsTest, BroadcastWindowListsAsksAndReloads) {
   EXPECT_EQ(form.cdsMain->RecordCount(), 0);
   EXPECT_EQ(form.lblFooter->text(), QStringLiteral(u"合计:0"));
 }
+TEST_F(SmallWindowsTest, BroadcastWindowListsAsksAndReloads) { BroadcastWindowListsAsksAndReloads(); }
+TEST_F(SmallWindowsOnPostgres, BroadcastWindowListsAsksAndReloads) { BroadcastWindowListsAsksAndReloads(); }
 
 }  // namespace
 
@@ -183,10 +202,18 @@ namespace {
 // The day lock against the server's own rules and its T_DAYLOCK table.
 class DayLockOnServerTest : public MainFormTest {
  protected:
-  static void SetUpTestSuite() { FServer = new TProxyFixture([](TRuleRegistry&) {}); }
+  static void SetUpTestSuite() { SetUpSuiteOn(TSqlDialect::Kind::SQLite); }
+  static void SetUpSuiteOn(TSqlDialect::Kind aKind) { FServer = new TProxyFixture([](TRuleRegistry&) {}, 4, {}, aKind); }
+  // Walked on SQLite and on PostgreSQL.
+  void ClosingTheDayInProgressAndReopeningIt();
 };
 
-TEST_F(DayLockOnServerTest, ClosingTheDayInProgressAndReopeningIt) {
+class DayLockOnServerOnPostgres : public DayLockOnServerTest {
+ protected:
+  static void SetUpTestSuite() { SetUpSuiteOn(TSqlDialect::Kind::PostgreSQL); }
+};
+
+void DayLockOnServerTest::ClosingTheDayInProgressAndReopeningIt() {
   ShopParameter.IsUseDayReport = true;
   QSqlQuery q = FServer->Server().Database().Prepare(
       "INSERT INTO T_DAYLOCK (F_AUTOID, F_DAYSTARTDATETIME, F_DAYENDDATETIME, F_ISLOCKED, F_SHOPID) "
@@ -220,5 +247,7 @@ TEST_F(DayLockOnServerTest, ClosingTheDayInProgressAndReopeningIt) {
   form.btnEnterClick();
   EXPECT_EQ(Answers.Last().text, QStringLiteral(u"反日结失败!"));
 }
+TEST_F(DayLockOnServerTest, ClosingTheDayInProgressAndReopeningIt) { ClosingTheDayInProgressAndReopeningIt(); }
+TEST_F(DayLockOnServerOnPostgres, ClosingTheDayInProgressAndReopeningIt) { ClosingTheDayInProgressAndReopeningIt(); }
 
 }  // namespace

@@ -52,9 +52,22 @@ class ConsumeWorkerJournal : public ReportLogTest {
     auto* m = static_cast<TDataSetModel*>(w.cxgdbbtvMain->model());
     return m->index(aRow, m->ColumnOf(QString::fromLatin1(aField))).data().toString();
   }
+  // Walked on SQLite and on PostgreSQL.
+  void ADrillDownShowsOnlyTheLineAfterThePeriodLoads();
+  void FitsTheScreenWithDayReportsAndAClosedDay();
+  void MarksShowTicksAndTheIdsShowThroughTheirNumbers();
+  void TheOperatorWithoutRight18SeesOnlyHisCheckouts();
+  void PrintsItsTemplateExportsAndKeepsItsLayout();
+  void ModifyWorkerChecksTheDayLockTheRightsAndTheDaysAllowed();
+  void TheItemCheckSheetCarriesTheRowTheClockTypeAndThePrintCount();
 };
 
-TEST_F(ConsumeWorkerJournal, ADrillDownShowsOnlyTheLineAfterThePeriodLoads) {
+class ConsumeWorkerJournalOnPostgres : public ConsumeWorkerJournal {
+ protected:
+  static void SetUpTestSuite() { SetUpTestSuiteOn(TSqlDialect::Kind::PostgreSQL); }
+};
+
+void ConsumeWorkerJournal::ADrillDownShowsOnlyTheLineAfterThePeriodLoads() {
   TConsumeWorkerReporTForm w;
   // As the consumption detail opens it: the line id set before the search.
   w.edtConsumeAutoID->setText(QStringLiteral("B1-L2"));
@@ -76,11 +89,13 @@ TEST_F(ConsumeWorkerJournal, ADrillDownShowsOnlyTheLineAfterThePeriodLoads) {
   w.edtWorkerID->setText(QStringLiteral("0'1"));
   EXPECT_EQ(d->RecordCount(), 0);
 }
+TEST_F(ConsumeWorkerJournal, ADrillDownShowsOnlyTheLineAfterThePeriodLoads) { ADrillDownShowsOnlyTheLineAfterThePeriodLoads(); }
+TEST_F(ConsumeWorkerJournalOnPostgres, ADrillDownShowsOnlyTheLineAfterThePeriodLoads) { ADrillDownShowsOnlyTheLineAfterThePeriodLoads(); }
 
 // With day reports and no closed day yet the period is the bar's dates, not
 // every day; with a closed day it is that day, and the bar keeps the window
 // within the screen.
-TEST_F(ConsumeWorkerJournal, FitsTheScreenWithDayReportsAndAClosedDay) {
+void ConsumeWorkerJournal::FitsTheScreenWithDayReportsAndAClosedDay() {
   {
     const std::shared_ptr<TCdsDSSM> module = SearchConditions();
     const TWideningSettings widening;
@@ -108,8 +123,10 @@ TEST_F(ConsumeWorkerJournal, FitsTheScreenWithDayReportsAndAClosedDay) {
   }
   Sql(QStringLiteral("DELETE FROM T_DAYLOCK WHERE F_AUTOID = 990001"));
 }
+TEST_F(ConsumeWorkerJournal, FitsTheScreenWithDayReportsAndAClosedDay) { FitsTheScreenWithDayReportsAndAClosedDay(); }
+TEST_F(ConsumeWorkerJournalOnPostgres, FitsTheScreenWithDayReportsAndAClosedDay) { FitsTheScreenWithDayReportsAndAClosedDay(); }
 
-TEST_F(ConsumeWorkerJournal, MarksShowTicksAndTheIdsShowThroughTheirNumbers) {
+void ConsumeWorkerJournal::MarksShowTicksAndTheIdsShowThroughTheirNumbers() {
   TConsumeWorkerReporTForm w;
   w.edtCheckoutID->setText(QStringLiteral("CB2"));
   Load(w);
@@ -121,14 +138,18 @@ TEST_F(ConsumeWorkerJournal, MarksShowTicksAndTheIdsShowThroughTheirNumbers) {
   EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("结账单号"));
   EXPECT_EQ(m->headerData(3, Qt::Horizontal).toString(), QStringLiteral("工号"));
 }
+TEST_F(ConsumeWorkerJournal, MarksShowTicksAndTheIdsShowThroughTheirNumbers) { MarksShowTicksAndTheIdsShowThroughTheirNumbers(); }
+TEST_F(ConsumeWorkerJournalOnPostgres, MarksShowTicksAndTheIdsShowThroughTheirNumbers) { MarksShowTicksAndTheIdsShowThroughTheirNumbers(); }
 
-TEST_F(ConsumeWorkerJournal, TheOperatorWithoutRight18SeesOnlyHisCheckouts) {
+void ConsumeWorkerJournal::TheOperatorWithoutRight18SeesOnlyHisCheckouts() {
   UserPopedom[17] = u'0';
   LoginUserName = QStringLiteral("其他");
   TConsumeWorkerReporTForm w;
   Load(w);
   EXPECT_EQ(w.cdsVConsumeWorker()->RecordCount(), 0);
 }
+TEST_F(ConsumeWorkerJournal, TheOperatorWithoutRight18SeesOnlyHisCheckouts) { TheOperatorWithoutRight18SeesOnlyHisCheckouts(); }
+TEST_F(ConsumeWorkerJournalOnPostgres, TheOperatorWithoutRight18SeesOnlyHisCheckouts) { TheOperatorWithoutRight18SeesOnlyHisCheckouts(); }
 
 TEST_F(ConsumeWorkerJournal, PeriodsOfEmptyAndReversedEditors) {
   TConsumeWorkerReporTForm w;
@@ -140,7 +161,7 @@ TEST_F(ConsumeWorkerJournal, PeriodsOfEmptyAndReversedEditors) {
   EXPECT_EQ(e, QStringLiteral("2024-05-04 02:00:00"));
 }
 
-TEST_F(ConsumeWorkerJournal, PrintsItsTemplateExportsAndKeepsItsLayout) {
+void ConsumeWorkerJournal::PrintsItsTemplateExportsAndKeepsItsLayout() {
   TDialogAnswerer answerer;
   const QString layout = WexoAppFile(QStringLiteral("GridIni/ConsumeWorkerReporTForm.ini"));
   QFile::remove(layout);
@@ -164,7 +185,7 @@ TEST_F(ConsumeWorkerJournal, PrintsItsTemplateExportsAndKeepsItsLayout) {
     w.resize(1200, 600);
     w.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnSearch->isEnabled() && !w.IsBusy(); }, 10000));
-    SaveScreenshot(&w, QStringLiteral("consume_worker_report"));
+    Screenshot(&w, QStringLiteral("consume_worker_report"));
   }
   ASSERT_TRUE(QFile::exists(layout));
   TConsumeWorkerReporTForm w;
@@ -175,6 +196,8 @@ TEST_F(ConsumeWorkerJournal, PrintsItsTemplateExportsAndKeepsItsLayout) {
   EXPECT_FALSE(w.IsSaveGridIni);
   EXPECT_FALSE(QFile::exists(layout));
 }
+TEST_F(ConsumeWorkerJournal, PrintsItsTemplateExportsAndKeepsItsLayout) { PrintsItsTemplateExportsAndKeepsItsLayout(); }
+TEST_F(ConsumeWorkerJournalOnPostgres, PrintsItsTemplateExportsAndKeepsItsLayout) { PrintsItsTemplateExportsAndKeepsItsLayout(); }
 
 TEST(ConsumeWorkerSheet, ClockTypes) {
   EXPECT_EQ(report_lines::ClockType(true, true), QStringLiteral("点加钟"));
@@ -183,7 +206,7 @@ TEST(ConsumeWorkerSheet, ClockTypes) {
   EXPECT_EQ(report_lines::ClockType(false, false), QStringLiteral("排钟"));
 }
 
-TEST_F(ConsumeWorkerJournal, ModifyWorkerChecksTheDayLockTheRightsAndTheDaysAllowed) {
+void ConsumeWorkerJournal::ModifyWorkerChecksTheDayLockTheRightsAndTheDaysAllowed() {
   TDialogAnswerer answerer;
   TRecordingCashForm cashier(FBill, [](const QString& aSql) { Sql(aSql); });
   ModuleRegistry().Refill<TCashierHost>(&cashier);
@@ -222,8 +245,10 @@ TEST_F(ConsumeWorkerJournal, ModifyWorkerChecksTheDayLockTheRightsAndTheDaysAllo
   Sql("DELETE FROM T_DAYLOCK");
   ModuleRegistry().Empty<TCashierHost>();
 }
+TEST_F(ConsumeWorkerJournal, ModifyWorkerChecksTheDayLockTheRightsAndTheDaysAllowed) { ModifyWorkerChecksTheDayLockTheRightsAndTheDaysAllowed(); }
+TEST_F(ConsumeWorkerJournalOnPostgres, ModifyWorkerChecksTheDayLockTheRightsAndTheDaysAllowed) { ModifyWorkerChecksTheDayLockTheRightsAndTheDaysAllowed(); }
 
-TEST_F(ConsumeWorkerJournal, TheItemCheckSheetCarriesTheRowTheClockTypeAndThePrintCount) {
+void ConsumeWorkerJournal::TheItemCheckSheetCarriesTheRowTheClockTypeAndThePrintCount() {
   TShopWorkerQueueParameter p;
   p.IsUseReportPrintCount = true;
   ReplaceShopParameter(std::move(p));
@@ -250,5 +275,7 @@ TEST_F(ConsumeWorkerJournal, TheItemCheckSheetCarriesTheRowTheClockTypeAndThePri
   // The second print of the line is counted as such.
   EXPECT_EQ(sheet->FieldByName("F_IsHand")->AsString(), QStringLiteral("2"));
 }
+TEST_F(ConsumeWorkerJournal, TheItemCheckSheetCarriesTheRowTheClockTypeAndThePrintCount) { TheItemCheckSheetCarriesTheRowTheClockTypeAndThePrintCount(); }
+TEST_F(ConsumeWorkerJournalOnPostgres, TheItemCheckSheetCarriesTheRowTheClockTypeAndThePrintCount) { TheItemCheckSheetCarriesTheRowTheClockTypeAndThePrintCount(); }
 
 }  // namespace

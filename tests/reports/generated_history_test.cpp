@@ -19,8 +19,8 @@ namespace {
 
 class GeneratedHistory : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    FFixture = new TProxyFixture({}, 8);
+  static void SetUpSuiteOn(TSqlDialect::Kind aKind) {
+    FFixture = new TProxyFixture({}, 8, {}, aKind);
     TDatabase& db = FFixture->Server().Database();
     db.Exec(QStringLiteral("INSERT INTO T_HEADSHIP (F_ID, F_NAME, F_TYPE, F_ISQUEUE) VALUES ('H1', '技师', 0, 1)"));
     for (int i = 1; i <= 6; ++i)
@@ -62,6 +62,7 @@ class GeneratedHistory : public ::testing::Test {
               {id, id, e.named});
     }
   }
+  static void SetUpTestSuite() { SetUpSuiteOn(TSqlDialect::Kind::SQLite); }
   static void TearDownTestSuite() {
     delete FFixture;
     FFixture = nullptr;
@@ -83,12 +84,23 @@ class GeneratedHistory : public ::testing::Test {
     return s;
   }
 
+  // Walked on SQLite and on PostgreSQL.
+  void TotalsAndDaysAddUpToTheSavedRows();
+  void BillsKeepTheMembersConsumptionTotals();
+  void CardConversionsKeepTheirChangeRecords();
+  void RechargesKeepTheMembersTotals();
+  void PerformanceReadsEqualTheCommissionRowsSummedByBusinessDay();
   static inline TProxyFixture* FFixture = nullptr;
+};
+
+class GeneratedHistoryOnPostgres : public GeneratedHistory {
+ protected:
+  static void SetUpTestSuite() { SetUpSuiteOn(TSqlDialect::Kind::PostgreSQL); }
 };
 
 const QString MonthStart = QStringLiteral("2024-04-01 10:00:00"), MonthEnd = QStringLiteral("2024-05-01 02:00:00");
 
-TEST_F(GeneratedHistory, TotalsAndDaysAddUpToTheSavedRows) {
+void GeneratedHistory::TotalsAndDaysAddUpToTheSavedRows() {
   const Currency lines = Sum(QStringLiteral(
       "SELECT cw.F_MONEY FROM T_CONSUMEWORKER cw JOIN T_CONSUME c ON c.F_ID = cw.F_CONSUMEID "
       "JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID JOIN T_CHECKOUT co ON co.F_ID = r.F_CHECKOUTID "
@@ -110,11 +122,13 @@ TEST_F(GeneratedHistory, TotalsAndDaysAddUpToTheSavedRows) {
   EXPECT_EQ(Column(days, "f_NOserverMONEY") + Column(days, "f_serverMONEY") + Column(days, "f_GoodMONEY"), lines);
   EXPECT_EQ(Column(days, "F_SUPPLEMENT"), sold);
 }
+TEST_F(GeneratedHistory, TotalsAndDaysAddUpToTheSavedRows) { TotalsAndDaysAddUpToTheSavedRows(); }
+TEST_F(GeneratedHistoryOnPostgres, TotalsAndDaysAddUpToTheSavedRows) { TotalsAndDaysAddUpToTheSavedRows(); }
 
 // Each member's consumption total and count agree with the bills the
 // history checked out for the member, as a checkout keeps them (the member
 // list's 消费总额 and 消费次数).
-TEST_F(GeneratedHistory, BillsKeepTheMembersConsumptionTotals) {
+void GeneratedHistory::BillsKeepTheMembersConsumptionTotals() {
   TDatabase& db = FFixture->Server().Database();
   QSqlQuery q = db.Exec(QStringLiteral(
       "SELECT c.F_ID, ROUND(COALESCE(c.F_CONSUMETOTALMONEY, 0) * 100), ROUND(SUM(co.F_GATHERINGSUM) * 100), "
@@ -137,11 +151,13 @@ TEST_F(GeneratedHistory, BillsKeepTheMembersConsumptionTotals) {
                 .toInt(),
             0);
 }
+TEST_F(GeneratedHistory, BillsKeepTheMembersConsumptionTotals) { BillsKeepTheMembersConsumptionTotals(); }
+TEST_F(GeneratedHistoryOnPostgres, BillsKeepTheMembersConsumptionTotals) { BillsKeepTheMembersConsumptionTotals(); }
 
 // Each card conversion of the money log has its change record, as 换卡/转卡管理
 // lists it: the two rows name the record, and the record keeps the
 // balances those rows leave.
-TEST_F(GeneratedHistory, CardConversionsKeepTheirChangeRecords) {
+void GeneratedHistory::CardConversionsKeepTheirChangeRecords() {
   TDatabase& db = FFixture->Server().Database();
   EXPECT_GT(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_CARDCHANGELOG WHERE F_TYPE = '转卡'"), {}).toInt(), 0);
   EXPECT_EQ(db.Scalar(QStringLiteral(
@@ -160,11 +176,13 @@ TEST_F(GeneratedHistory, CardConversionsKeepTheirChangeRecords) {
                 .toInt(),
             0);
 }
+TEST_F(GeneratedHistory, CardConversionsKeepTheirChangeRecords) { CardConversionsKeepTheirChangeRecords(); }
+TEST_F(GeneratedHistoryOnPostgres, CardConversionsKeepTheirChangeRecords) { CardConversionsKeepTheirChangeRecords(); }
 
 // Each member's recharge total, count and last time agree with the
 // recharges the history wrote for the member, as the member overview shows
 // them beside its list.
-TEST_F(GeneratedHistory, RechargesKeepTheMembersTotals) {
+void GeneratedHistory::RechargesKeepTheMembersTotals() {
   TDatabase& db = FFixture->Server().Database();
   const QString agg = QStringLiteral(
       "SELECT c.F_ID, ROUND(COALESCE(c.F_SUPPLEMENTTOTALMONEY, 0) * 100), ROUND(SUM(s.F_CANCOSTMONEY) * 100), "
@@ -204,10 +222,12 @@ TEST_F(GeneratedHistory, RechargesKeepTheMembersTotals) {
                 .toInt(),
             0);
 }
+TEST_F(GeneratedHistory, RechargesKeepTheMembersTotals) { RechargesKeepTheMembersTotals(); }
+TEST_F(GeneratedHistoryOnPostgres, RechargesKeepTheMembersTotals) { RechargesKeepTheMembersTotals(); }
 
 // The three performance reads sum in the statement: per technician and
 // business day they equal the commission rows summed one by one.
-TEST_F(GeneratedHistory, PerformanceReadsEqualTheCommissionRowsSummedByBusinessDay) {
+void GeneratedHistory::PerformanceReadsEqualTheCommissionRowsSummedByBusinessDay() {
   TDatabase& db = FFixture->Server().Database();
   enum { Rotation, Named, Goods };
   using TKey = std::tuple<int, QString, QString>;  // kind, job number, day
@@ -261,5 +281,7 @@ TEST_F(GeneratedHistory, PerformanceReadsEqualTheCommissionRowsSummedByBusinessD
       }
     }
 }
+TEST_F(GeneratedHistory, PerformanceReadsEqualTheCommissionRowsSummedByBusinessDay) { PerformanceReadsEqualTheCommissionRowsSummedByBusinessDay(); }
+TEST_F(GeneratedHistoryOnPostgres, PerformanceReadsEqualTheCommissionRowsSummedByBusinessDay) { PerformanceReadsEqualTheCommissionRowsSummedByBusinessDay(); }
 
 }  // namespace

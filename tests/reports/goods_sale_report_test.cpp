@@ -42,8 +42,8 @@ namespace {
 
 class GoodsSaleReport : public ReportServerTest {
  protected:
-  static void SetUpTestSuite() {
-    ReportServerTest::SetUpTestSuite();
+  static void SetUpSuiteOn(TSqlDialect::Kind aKind) {
+    ReportServerTest::SetUpTestSuiteOn(aKind);
     // The custom category "饮品" holds G1.
     Sql("INSERT INTO T_GOODSCUSTOMTYPE (F_ID, F_NAME, F_SHOPID, F_REMARK) VALUES ('001-C1', '饮品', '001', '')");
     Sql("INSERT INTO T_GOODSCUSTOMTYPEDETAIL (F_ID, F_CUSTOMTYPEID, F_GOODSID) VALUES ('001-CD1', '001-C1', 'G1')");
@@ -57,6 +57,7 @@ class GoodsSaleReport : public ReportServerTest {
         "F_COST, F_USERID) VALUES ('O1-L1', 'O1', 'G1', '未结', ?, 20, 3, 60, 5, '收银员')",
         {Time("2024-05-02 20:00:00")});
   }
+  static void SetUpTestSuite() { SetUpSuiteOn(TSqlDialect::Kind::SQLite); }
   void SetUp() override {
     ReportServerTest::SetUp();
     TSystemParameter s = BusinessDay();
@@ -81,9 +82,21 @@ class GoodsSaleReport : public ReportServerTest {
     w.SetShowType(aShowType);
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnSearch->isEnabled() && !w.IsBusy(); }, 10000));
   }
+  // Walked on SQLite and on PostgreSQL.
+  void TheDetailListsTheCheckedOutLinesWithGrossProfitAndCaptions();
+  void ALongPeriodShowsTheWholesFirstRowsFirst();
+  void TheOpenBillsModeAndTheOperatorWithoutRight18();
+  void TheRankingSumsPerItemAndFiltersOnTheClient();
+  void ByRoomAreaEachLineAndTotalCarriesItsArea();
+  void PrintsTheModesTemplateAndExports();
 };
 
-TEST_F(GoodsSaleReport, TheDetailListsTheCheckedOutLinesWithGrossProfitAndCaptions) {
+class GoodsSaleReportOnPostgres : public GoodsSaleReport {
+ protected:
+  static void SetUpTestSuite() { SetUpSuiteOn(TSqlDialect::Kind::PostgreSQL); }
+};
+
+void GoodsSaleReport::TheDetailListsTheCheckedOutLinesWithGrossProfitAndCaptions() {
   TGoodsSaleReporTForm w;
   Open(w, 1);
   EXPECT_EQ(w.windowTitle(), QStringLiteral("产品消费明细报表"));
@@ -112,6 +125,8 @@ TEST_F(GoodsSaleReport, TheDetailListsTheCheckedOutLinesWithGrossProfitAndCaptio
   ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnSearch->isEnabled() && !w.IsBusy(); }, 10000));
   EXPECT_EQ(d->RecordCount(), 6);
 }
+TEST_F(GoodsSaleReport, TheDetailListsTheCheckedOutLinesWithGrossProfitAndCaptions) { TheDetailListsTheCheckedOutLinesWithGrossProfitAndCaptions(); }
+TEST_F(GoodsSaleReportOnPostgres, TheDetailListsTheCheckedOutLinesWithGrossProfitAndCaptions) { TheDetailListsTheCheckedOutLinesWithGrossProfitAndCaptions(); }
 
 // The detail of a period longer than a day shows the whole's first rows
 // first, its footer the server's sums of the whole and printing, export
@@ -145,7 +160,7 @@ class HeadWatchingGoodsSale : public TGoodsSaleReporTForm {
   }
 };
 
-TEST_F(GoodsSaleReport, ALongPeriodShowsTheWholesFirstRowsFirst) {
+void GoodsSaleReport::ALongPeriodShowsTheWholesFirstRowsFirst() {
   HeadWatchingGoodsSale w;
   w.HeadRows = 2;
   Open(w, 1);
@@ -176,8 +191,10 @@ TEST_F(GoodsSaleReport, ALongPeriodShowsTheWholesFirstRowsFirst) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnSearch->isEnabled() && !w.IsBusy(); }, 10000));
   EXPECT_TRUE(w.headIds.isEmpty());
 }
+TEST_F(GoodsSaleReport, ALongPeriodShowsTheWholesFirstRowsFirst) { ALongPeriodShowsTheWholesFirstRowsFirst(); }
+TEST_F(GoodsSaleReportOnPostgres, ALongPeriodShowsTheWholesFirstRowsFirst) { ALongPeriodShowsTheWholesFirstRowsFirst(); }
 
-TEST_F(GoodsSaleReport, TheOpenBillsModeAndTheOperatorWithoutRight18) {
+void GoodsSaleReport::TheOpenBillsModeAndTheOperatorWithoutRight18() {
   UserPopedom[17] = u'0';
   LoginUserName = QStringLiteral("其他");
   {
@@ -195,8 +212,10 @@ TEST_F(GoodsSaleReport, TheOpenBillsModeAndTheOperatorWithoutRight18) {
   EXPECT_EQ(w.cdsGoodsSaleDetail()->FieldByName("F_GOODSID")->AsString(), QStringLiteral("G1"));
   EXPECT_TRUE(w.cbShowAllNoCheckout->isHidden());
 }
+TEST_F(GoodsSaleReport, TheOpenBillsModeAndTheOperatorWithoutRight18) { TheOpenBillsModeAndTheOperatorWithoutRight18(); }
+TEST_F(GoodsSaleReportOnPostgres, TheOpenBillsModeAndTheOperatorWithoutRight18) { TheOpenBillsModeAndTheOperatorWithoutRight18(); }
 
-TEST_F(GoodsSaleReport, TheRankingSumsPerItemAndFiltersOnTheClient) {
+void GoodsSaleReport::TheRankingSumsPerItemAndFiltersOnTheClient() {
   TGoodsSaleReporTForm w;
   Open(w, 2);
   EXPECT_EQ(w.windowTitle(), QStringLiteral("产品消费排行榜"));
@@ -229,8 +248,10 @@ TEST_F(GoodsSaleReport, TheRankingSumsPerItemAndFiltersOnTheClient) {
   Sql("UPDATE T_CONSUME SET F_PRICE = 100 WHERE F_ID = 'B3-L1'");
   EXPECT_EQ(s->RecordCount(), 3);
 }
+TEST_F(GoodsSaleReport, TheRankingSumsPerItemAndFiltersOnTheClient) { TheRankingSumsPerItemAndFiltersOnTheClient(); }
+TEST_F(GoodsSaleReportOnPostgres, TheRankingSumsPerItemAndFiltersOnTheClient) { TheRankingSumsPerItemAndFiltersOnTheClient(); }
 
-TEST_F(GoodsSaleReport, ByRoomAreaEachLineAndTotalCarriesItsArea) {
+void GoodsSaleReport::ByRoomAreaEachLineAndTotalCarriesItsArea() {
   Sql("INSERT INTO T_ROOM (F_ID, F_ROOMAREANAME) VALUES ('R1', '一楼'), ('R2', '二楼')");
   Sql("UPDATE T_RECEIVE SET F_ROOMID = 'R1' WHERE F_ID IN ('B1', 'B2')");
   Sql("UPDATE T_RECEIVE SET F_ROOMID = 'R2' WHERE F_ID = 'B3'");
@@ -247,7 +268,7 @@ TEST_F(GoodsSaleReport, ByRoomAreaEachLineAndTotalCarriesItsArea) {
     EXPECT_EQ(w.cxgrdbtvGoodsSaleReport->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("结账日期"));
     w.resize(1200, 520);
     w.show();
-    SaveScreenshot(&w, QStringLiteral("goods_sale_by_room_area"));
+    Screenshot(&w, QStringLiteral("goods_sale_by_room_area"));
   }
   {
     // In room mode the goods items open this window, else the one without areas.
@@ -297,6 +318,8 @@ TEST_F(GoodsSaleReport, ByRoomAreaEachLineAndTotalCarriesItsArea) {
   Sql("UPDATE T_RECEIVE SET F_ROOMID = NULL WHERE F_ID IN ('B1', 'B2', 'B3')");
   Sql("DELETE FROM T_ROOM WHERE F_ID IN ('R1', 'R2')");
 }
+TEST_F(GoodsSaleReport, ByRoomAreaEachLineAndTotalCarriesItsArea) { ByRoomAreaEachLineAndTotalCarriesItsArea(); }
+TEST_F(GoodsSaleReportOnPostgres, ByRoomAreaEachLineAndTotalCarriesItsArea) { ByRoomAreaEachLineAndTotalCarriesItsArea(); }
 
 TEST_F(GoodsSaleReport, TheHiddenTypesAndTheTypeCaptions) {
   EXPECT_EQ(goods_sale::GoodsTypeFilter(), QString());
@@ -310,7 +333,7 @@ TEST_F(GoodsSaleReport, TheHiddenTypesAndTheTypeCaptions) {
   EXPECT_EQ(goods_sale::SystemTypeOfCaption(QStringLiteral("服务")), QStringLiteral("1"));
 }
 
-TEST_F(GoodsSaleReport, PrintsTheModesTemplateAndExports) {
+void GoodsSaleReport::PrintsTheModesTemplateAndExports() {
   TDialogAnswerer answerer;
   TGoodsSaleReporTForm w;
   Open(w, 2);
@@ -329,7 +352,9 @@ TEST_F(GoodsSaleReport, PrintsTheModesTemplateAndExports) {
   EXPECT_TRUE(QFile::exists(book + u'x'));
   w.resize(1200, 600);
   w.show();
-  SaveScreenshot(&w, QStringLiteral("goods_sale_report"));
+  Screenshot(&w, QStringLiteral("goods_sale_report"));
 }
+TEST_F(GoodsSaleReport, PrintsTheModesTemplateAndExports) { PrintsTheModesTemplateAndExports(); }
+TEST_F(GoodsSaleReportOnPostgres, PrintsTheModesTemplateAndExports) { PrintsTheModesTemplateAndExports(); }
 
 }  // namespace

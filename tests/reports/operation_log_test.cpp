@@ -34,8 +34,8 @@ namespace {
 
 class OperationLog : public ReportWorkstationTest {
  protected:
-  static void SetUpTestSuite() {
-    ReportServerTest::SetUpTestSuite();
+  static void SetUpSuiteOn(TSqlDialect::Kind aKind) {
+    ReportServerTest::SetUpTestSuiteOn(aKind);
     const struct {
       const char *user, *at, *shop;
     } logins[] = {{"张三", "2024-05-01 09:00:00", "001"}, {"李四", "2024-05-02 09:00:00", "001"},
@@ -68,14 +68,29 @@ class OperationLog : public ReportWorkstationTest {
           "VALUES (?, 'M001', ?, ?, 'K1', 'K2', '管理员', 1)",
           {u.id, Time(u.at), u.shop});
   }
+  static void SetUpTestSuite() { SetUpSuiteOn(TSqlDialect::Kind::SQLite); }
   static QStringList Ids(TClientDataSet& d, const char* aField = "F_ID") {
     QStringList ids;
     for (d.First(); !d.Eof(); d.Next()) ids << d.FieldByName(QString::fromLatin1(aField))->AsString();
     return ids;
   }
+  // Walked on SQLite and on PostgreSQL.
+  void LoginsOfThePeriodAndShopsFromThreeMonthsBack();
+  void GrantsGoOnlyWithRight193AndOnlyThoseOfThePeriodAndShops();
+  void PrintLogCoversTheEndDayAndFiltersPrintsByDocument();
+  void LineMovesOfTheShownShopsByDate();
+  void CardUpgradesOfThePeriodWithTheMembersNameAndMobile();
+  void DeletedCheckoutInFourListsWithoutTheBillsPassword();
+  void RoomLogOfThePickedBusinessDayAndTheBillLookup();
+  void PayOrdersThroughThePayLibraryWithTheirStateNames();
 };
 
-TEST_F(OperationLog, LoginsOfThePeriodAndShopsFromThreeMonthsBack) {
+class OperationLogOnPostgres : public OperationLog {
+ protected:
+  static void SetUpTestSuite() { SetUpSuiteOn(TSqlDialect::Kind::PostgreSQL); }
+};
+
+void OperationLog::LoginsOfThePeriodAndShopsFromThreeMonthsBack() {
   TReportWindow w(LoginLogDefinition(), nullptr);
   // Three months back at the same time of day.
   const QDateTime start = w.dbdtehStart->dateTime(), end = w.dbdtehEnd->dateTime();
@@ -114,8 +129,10 @@ TEST_F(OperationLog, LoginsOfThePeriodAndShopsFromThreeMonthsBack) {
   EXPECT_TRUE(EnterMovesOnFrom(w.dbdtehStart));
   EXPECT_TRUE(EnterMovesOnFrom(w.dbdtehEnd));
 }
+TEST_F(OperationLog, LoginsOfThePeriodAndShopsFromThreeMonthsBack) { LoginsOfThePeriodAndShopsFromThreeMonthsBack(); }
+TEST_F(OperationLogOnPostgres, LoginsOfThePeriodAndShopsFromThreeMonthsBack) { LoginsOfThePeriodAndShopsFromThreeMonthsBack(); }
 
-TEST_F(OperationLog, GrantsGoOnlyWithRight193AndOnlyThoseOfThePeriodAndShops) {
+void OperationLog::GrantsGoOnlyWithRight193AndOnlyThoseOfThePeriodAndShops() {
   TDialogAnswerer answers;
   TTempLoginReporTForm w;
   w.dbdtehStart->setDateTime(QDateTime(QDate(2024, 5, 1), QTime(0, 0)));
@@ -151,8 +168,10 @@ TEST_F(OperationLog, GrantsGoOnlyWithRight193AndOnlyThoseOfThePeriodAndShops) {
   other.bbtnRefresh->click();
   EXPECT_EQ(Ids(*other.DataSet()), QStringList{QStringLiteral("TA3")});
 }
+TEST_F(OperationLog, GrantsGoOnlyWithRight193AndOnlyThoseOfThePeriodAndShops) { GrantsGoOnlyWithRight193AndOnlyThoseOfThePeriodAndShops(); }
+TEST_F(OperationLogOnPostgres, GrantsGoOnlyWithRight193AndOnlyThoseOfThePeriodAndShops) { GrantsGoOnlyWithRight193AndOnlyThoseOfThePeriodAndShops(); }
 
-TEST_F(OperationLog, PrintLogCoversTheEndDayAndFiltersPrintsByDocument) {
+void OperationLog::PrintLogCoversTheEndDayAndFiltersPrintsByDocument() {
   TReportPrintRuleClient prints;
   EXPECT_EQ(prints.AddPrintLog(QStringLiteral("001"), QStringLiteral("CheckOutID"), QString(), QStringLiteral("CO1"),
                                QStringLiteral("收银员")),
@@ -193,8 +212,10 @@ TEST_F(OperationLog, PrintLogCoversTheEndDayAndFiltersPrintsByDocument) {
   EXPECT_EQ(master.RecordCount(), 0);
   Screenshot(&w, QStringLiteral("报表打印日志"));
 }
+TEST_F(OperationLog, PrintLogCoversTheEndDayAndFiltersPrintsByDocument) { PrintLogCoversTheEndDayAndFiltersPrintsByDocument(); }
+TEST_F(OperationLogOnPostgres, PrintLogCoversTheEndDayAndFiltersPrintsByDocument) { PrintLogCoversTheEndDayAndFiltersPrintsByDocument(); }
 
-TEST_F(OperationLog, LineMovesOfTheShownShopsByDate) {
+void OperationLog::LineMovesOfTheShownShopsByDate() {
   TReportWindow w(ConsumeChangeLogDefinition(), nullptr);
   w.dbdtehStart->setDateTime(QDateTime(QDate(2024, 5, 1), QTime(18, 0)));
   w.dbdtehEnd->setDateTime(QDateTime(QDate(2024, 5, 2), QTime(1, 0)));
@@ -204,10 +225,12 @@ TEST_F(OperationLog, LineMovesOfTheShownShopsByDate) {
   EXPECT_EQ(w.Args().shops, QString());
   EXPECT_EQ(w.FooterText(), QStringLiteral("合计:2"));
 }
+TEST_F(OperationLog, LineMovesOfTheShownShopsByDate) { LineMovesOfTheShownShopsByDate(); }
+TEST_F(OperationLogOnPostgres, LineMovesOfTheShownShopsByDate) { LineMovesOfTheShownShopsByDate(); }
 
 // The period's times are kept, not widened to whole days; the member's name
 // and mobile come with each upgrade.
-TEST_F(OperationLog, CardUpgradesOfThePeriodWithTheMembersNameAndMobile) {
+void OperationLog::CardUpgradesOfThePeriodWithTheMembersNameAndMobile() {
   TReportWindow w(PromoteClientLogDefinition(), nullptr);
   EXPECT_EQ(w.dbdtehStart->dateTime(), QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0)));
   EXPECT_EQ(w.dbdtehEnd->dateTime(), QDateTime(QDate::currentDate().addDays(1), QTime(0, 0)));
@@ -221,6 +244,8 @@ TEST_F(OperationLog, CardUpgradesOfThePeriodWithTheMembersNameAndMobile) {
   EXPECT_EQ(w.FooterText(), QStringLiteral("合:2"));
   Screenshot(&w, QStringLiteral("卡类型升级日志"));
 }
+TEST_F(OperationLog, CardUpgradesOfThePeriodWithTheMembersNameAndMobile) { CardUpgradesOfThePeriodWithTheMembersNameAndMobile(); }
+TEST_F(OperationLogOnPostgres, CardUpgradesOfThePeriodWithTheMembersNameAndMobile) { CardUpgradesOfThePeriodWithTheMembersNameAndMobile(); }
 
 TEST_F(OperationLog, LogViewerDownloadAddressAndMenuItems) {
   EXPECT_EQ(LogViewerDownloadUrl(QStringLiteral("https://dl.example.com/")),
@@ -244,7 +269,7 @@ TEST_F(OperationLog, LogViewerDownloadAddressAndMenuItems) {
   EXPECT_EQ(OpenedCaption(registry, QStringLiteral("mmiPromoteClientLog")), QStringLiteral("卡类型升级日志"));
 }
 
-TEST_F(OperationLog, DeletedCheckoutInFourListsWithoutTheBillsPassword) {
+void OperationLog::DeletedCheckoutInFourListsWithoutTheBillsPassword() {
   Sql("INSERT INTO T_CHECKOUT (F_ID, F_SHOPID, F_CHECKOUTDATETIME, F_USERID, F_CONSUME, F_RECEIVEID) "
       "VALUES ('CDEL', '001', ?, '收银员', 300, 'RD1,RD2')",
       {Time("2024-05-01 12:00:00")});
@@ -303,8 +328,10 @@ TEST_F(OperationLog, DeletedCheckoutInFourListsWithoutTheBillsPassword) {
   w.LoadReport();
   Screenshot(&w, QStringLiteral("营业数据删除日志"));
 }
+TEST_F(OperationLog, DeletedCheckoutInFourListsWithoutTheBillsPassword) { DeletedCheckoutInFourListsWithoutTheBillsPassword(); }
+TEST_F(OperationLogOnPostgres, DeletedCheckoutInFourListsWithoutTheBillsPassword) { DeletedCheckoutInFourListsWithoutTheBillsPassword(); }
 
-TEST_F(OperationLog, RoomLogOfThePickedBusinessDayAndTheBillLookup) {
+void OperationLog::RoomLogOfThePickedBusinessDayAndTheBillLookup() {
   TSystemParameter p;
   p.BusinessStartTime = QStringLiteral("10:00:00");
   p.BusinessEndTime = QStringLiteral("02:00:00");
@@ -359,8 +386,10 @@ TEST_F(OperationLog, RoomLogOfThePickedBusinessDayAndTheBillLookup) {
   w.pcMain->setCurrentIndex(2);
   Screenshot(&w, QStringLiteral("房间操作日志"));
 }
+TEST_F(OperationLog, RoomLogOfThePickedBusinessDayAndTheBillLookup) { RoomLogOfThePickedBusinessDayAndTheBillLookup(); }
+TEST_F(OperationLogOnPostgres, RoomLogOfThePickedBusinessDayAndTheBillLookup) { RoomLogOfThePickedBusinessDayAndTheBillLookup(); }
 
-TEST_F(OperationLog, PayOrdersThroughThePayLibraryWithTheirStateNames) {
+void OperationLog::PayOrdersThroughThePayLibraryWithTheirStateNames() {
   Sql("INSERT INTO T_PAYORDER (F_ID, F_SHOPID, F_DATETIME, F_CLIENTID, F_MONEY, F_PAYSTATE) VALUES "
       "('P1', '001', ?, 'M001', 50, 1), ('P2', '001', ?, 'M001', 30, 7), ('P3', '002', ?, 'M001', 20, 2)",
       {Time("2024-05-01 12:00:00"), Time("2024-05-01 13:00:00"), Time("2024-05-01 13:00:00")});
@@ -384,5 +413,7 @@ TEST_F(OperationLog, PayOrdersThroughThePayLibraryWithTheirStateNames) {
   EXPECT_EQ(answers.Last().text, QStringLiteral("DLL文件:[WexoPayLocal.dll]不存在"));
   EXPECT_FALSE(w.DataSet()->Active());
 }
+TEST_F(OperationLog, PayOrdersThroughThePayLibraryWithTheirStateNames) { PayOrdersThroughThePayLibraryWithTheirStateNames(); }
+TEST_F(OperationLogOnPostgres, PayOrdersThroughThePayLibraryWithTheirStateNames) { PayOrdersThroughThePayLibraryWithTheirStateNames(); }
 
 }  // namespace

@@ -108,9 +108,25 @@ class ReportWindow : public ReportServerTest {
     EXPECT_TRUE(p.waitForFinished(30000));
     return QString::fromUtf8(p.readAllStandardOutput());
   }
+  // Walked on SQLite and on PostgreSQL.
+  void TotalsShowInTheGridWithFootersAndKeepTheLayout();
+  void JobTitlesNarrowTheTechniciansTheLoadChose();
+  void ReportKindsShowTheirPreviewAndEveryKindPrintsItsTemplate();
+  void TheTakingsTemplatesTotalTheShopsWithoutTheirTotalRow();
+  void RankingSortsByJobTitleAndTheChosenFigure();
+  void AFailingReadIsLoggedAndRefreshComesBack();
+  void TheShopSettlementKeepsTheChosenShopsAndDropsAllZeroRows();
+  void TheCashiersSummaryLoadsTheTechniciansCommissionsOfTheOperatorsBills();
+  void TheTakingsReportLoadsInTheBackgroundByBusinessDay();
+  void TheDailyAndGoodsTypeKindsLoadInTheBackgroundAndShowTheirPreview();
 };
 
-TEST_F(ReportWindow, TotalsShowInTheGridWithFootersAndKeepTheLayout) {
+class ReportWindowOnPostgres : public ReportWindow {
+ protected:
+  static void SetUpTestSuite() { SetUpTestSuiteOn(TSqlDialect::Kind::PostgreSQL); }
+};
+
+void ReportWindow::TotalsShowInTheGridWithFootersAndKeepTheLayout() {
   TDialogAnswerer answerer;
   const QString layout = FFixture->Folder() + QStringLiteral("/GridIni/WorkerSaleTotalReport.ini");
   {
@@ -127,7 +143,7 @@ TEST_F(ReportWindow, TotalsShowInTheGridWithFootersAndKeepTheLayout) {
     EXPECT_EQ(w.FooterText(QStringLiteral("F_SUPPLEMENTDEDUCT")), QStringLiteral("4.00"));
     w.resize(1024, 600);
     w.show();
-    SaveScreenshot(&w, QStringLiteral("report_window_totals"));
+    Screenshot(&w, QStringLiteral("report_window_totals"));
     w.cxgrd1->setColumnWidth(1, 123);
     // Export: all rows into a workbook, read back.
     const QString book = FFixture->Folder() + QStringLiteral("/totals.xls");
@@ -152,11 +168,13 @@ TEST_F(ReportWindow, TotalsShowInTheGridWithFootersAndKeepTheLayout) {
   }
   EXPECT_FALSE(QFile::exists(layout));
 }
+TEST_F(ReportWindow, TotalsShowInTheGridWithFootersAndKeepTheLayout) { TotalsShowInTheGridWithFootersAndKeepTheLayout(); }
+TEST_F(ReportWindowOnPostgres, TotalsShowInTheGridWithFootersAndKeepTheLayout) { TotalsShowInTheGridWithFootersAndKeepTheLayout(); }
 
 // The job-title box narrows the rows the load chose: unticked "显示业绩为零的员工"
 // keeps technicians without performance hidden whether a job title is
 // ticked or not, and the footer counts the rows the grid shows.
-TEST_F(ReportWindow, JobTitlesNarrowTheTechniciansTheLoadChose) {
+void ReportWindow::JobTitlesNarrowTheTechniciansTheLoadChose() {
   for (TPrintModal kind : {cTotalReport, cWorkerOrder}) {
     TWorkerSaleReporTForm w;
     w.SetPrintModal(kind);
@@ -202,8 +220,10 @@ TEST_F(ReportWindow, JobTitlesNarrowTheTechniciansTheLoadChose) {
     EXPECT_EQ(w.FooterText(QStringLiteral("F_ShopId")), QStringLiteral("合计:2")) << kind;
   }
 }
+TEST_F(ReportWindow, JobTitlesNarrowTheTechniciansTheLoadChose) { JobTitlesNarrowTheTechniciansTheLoadChose(); }
+TEST_F(ReportWindowOnPostgres, JobTitlesNarrowTheTechniciansTheLoadChose) { JobTitlesNarrowTheTechniciansTheLoadChose(); }
 
-TEST_F(ReportWindow, ReportKindsShowTheirPreviewAndEveryKindPrintsItsTemplate) {
+void ReportWindow::ReportKindsShowTheirPreviewAndEveryKindPrintsItsTemplate() {
   const struct {
     TPrintModal kind;
     const char* expected;  // in the printed text
@@ -232,7 +252,7 @@ TEST_F(ReportWindow, ReportKindsShowTheirPreviewAndEveryKindPrintsItsTemplate) {
       EXPECT_FALSE(w.frprvw1->isHidden());
       w.resize(1024, 700);
       w.show();
-      SaveScreenshot(&w, QStringLiteral("report_window_by_worker"));
+      Screenshot(&w, QStringLiteral("report_window_by_worker"));
     }
     if (k.kind == cWorkerCrossReport) { EXPECT_FALSE(w.frxprvw4->isHidden()); }
     if (k.kind == cClientOnDayConsume) {
@@ -244,6 +264,8 @@ TEST_F(ReportWindow, ReportKindsShowTheirPreviewAndEveryKindPrintsItsTemplate) {
     }
   }
 }
+TEST_F(ReportWindow, ReportKindsShowTheirPreviewAndEveryKindPrintsItsTemplate) { ReportKindsShowTheirPreviewAndEveryKindPrintsItsTemplate(); }
+TEST_F(ReportWindowOnPostgres, ReportKindsShowTheirPreviewAndEveryKindPrintsItsTemplate) { ReportKindsShowTheirPreviewAndEveryKindPrintsItsTemplate(); }
 
 // No two texts of one band of a template the window prints overlap: a
 // header whose shop line lay over the earlier period printed both
@@ -342,7 +364,7 @@ TEST_F(ReportWindow, TheShopLineOfItsTemplatesPrintsWholeOnOneLine) {
 // Over several shops the takings packet ends in the shops' total row (no
 // shop id, "合计-全部店"): every template printing it counts and sums the
 // shops' rows, not that row a second time.
-TEST_F(ReportWindow, TheTakingsTemplatesTotalTheShopsWithoutTheirTotalRow) {
+void ReportWindow::TheTakingsTemplatesTotalTheShopsWithoutTheirTotalRow() {
   TClientDataSet d;
   d.SetData(TBusinessReportRuleClient().GetBusinessReport(
       TDateTime::StrToDateTime(QStringLiteral("2024-05-01 10:00:00")), TDateTime::StrToDateTime(QStringLiteral("2024-05-04 02:00:00")),
@@ -379,6 +401,8 @@ TEST_F(ReportWindow, TheTakingsTemplatesTotalTheShopsWithoutTheirTotalRow) {
     EXPECT_GE(sums, 10);
   }
 }
+TEST_F(ReportWindow, TheTakingsTemplatesTotalTheShopsWithoutTheirTotalRow) { TheTakingsTemplatesTotalTheShopsWithoutTheirTotalRow(); }
+TEST_F(ReportWindowOnPostgres, TheTakingsTemplatesTotalTheShopsWithoutTheirTotalRow) { TheTakingsTemplatesTotalTheShopsWithoutTheirTotalRow(); }
 
 TEST_F(ReportWindow, TheColumnChooserHidesColumnsAndTheAssistantListsTheOpenDataSets) {
   TWorkerSaleReporTForm w;
@@ -421,7 +445,7 @@ TEST_F(ReportWindow, TheShopBoxShowsTheShopWhole) {
   EXPECT_GT(w.cxccbShop->width(), w.cxccbShop->fontMetrics().horizontalAdvance(text)) << text.toStdString();
 }
 
-TEST_F(ReportWindow, RankingSortsByJobTitleAndTheChosenFigure) {
+void ReportWindow::RankingSortsByJobTitleAndTheChosenFigure() {
   TWorkerSaleReporTForm w;
   w.SetPrintModal(cWorkerOrderGood);
   Period(w);
@@ -432,8 +456,10 @@ TEST_F(ReportWindow, RankingSortsByJobTitleAndTheChosenFigure) {
   w.cdsMain()->First();
   EXPECT_EQ(w.cdsMain()->FieldByName("F_WORKERID")->AsString(), QStringLiteral("01"));
 }
+TEST_F(ReportWindow, RankingSortsByJobTitleAndTheChosenFigure) { RankingSortsByJobTitleAndTheChosenFigure(); }
+TEST_F(ReportWindowOnPostgres, RankingSortsByJobTitleAndTheChosenFigure) { RankingSortsByJobTitleAndTheChosenFigure(); }
 
-TEST_F(ReportWindow, AFailingReadIsLoggedAndRefreshComesBack) {
+void ReportWindow::AFailingReadIsLoggedAndRefreshComesBack() {
   TWexoLogger::InitSynLog();
   QStringList log;
   std::mutex logLock;
@@ -441,24 +467,31 @@ TEST_F(ReportWindow, AFailingReadIsLoggedAndRefreshComesBack) {
     std::lock_guard g(logLock);
     log << line;
   });
-  Sql("ALTER TABLE T_SHOP RENAME TO T_SHOP_AWAY");
   {
+    // Whatever the window does, the log and the table come back.
+    struct TRestore {
+      TRestore() { Db().Exec(QStringLiteral("ALTER TABLE T_SHOP RENAME TO T_SHOP_AWAY")); }
+      ~TRestore() {
+        Db().Exec(QStringLiteral("ALTER TABLE T_SHOP_AWAY RENAME TO T_SHOP"));
+        TWexoLogger::SetCustomWriter({});
+        TWexoLogger::Shutdown();
+      }
+    } restore;
     TWorkerSaleReporTForm w;
     w.SetPrintModal(cShopCheckOut);
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnRefsh->isEnabled() && !w.IsBusy(); }, 10000));
     EXPECT_TRUE(w.bbtnRefsh->isEnabled());
     EXPECT_FALSE(w.cdsMain()->Active());
   }
-  Sql("ALTER TABLE T_SHOP_AWAY RENAME TO T_SHOP");
-  TWexoLogger::SetCustomWriter({});
-  TWexoLogger::Shutdown();
   EXPECT_TRUE(log.join(u'\n').contains(QStringLiteral("LoadShopCheckOutDataSource"))) << log.join(u'\n').toStdString();
   EXPECT_TRUE(log.join(u'\n').contains(QStringLiteral("MsgID:999")));
 }
+TEST_F(ReportWindow, AFailingReadIsLoggedAndRefreshComesBack) { AFailingReadIsLoggedAndRefreshComesBack(); }
+TEST_F(ReportWindowOnPostgres, AFailingReadIsLoggedAndRefreshComesBack) { AFailingReadIsLoggedAndRefreshComesBack(); }
 
 // Stored value spent and recharged across shops: what each shop's cards
 // owe the shops that served them.
-TEST_F(ReportWindow, TheShopSettlementKeepsTheChosenShopsAndDropsAllZeroRows) {
+void ReportWindow::TheShopSettlementKeepsTheChosenShopsAndDropsAllZeroRows() {
   Sql("INSERT INTO T_SHOP (F_ID, F_NAME) VALUES ('001', '一店'), ('002', '二店'), ('003', '三店')");
   Sql("INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID) VALUES ('M902', '二店会员', '002')");
   // M001 (shop 001) pays 80 by card in 002; M902 pays 30 in 001 and
@@ -527,10 +560,12 @@ TEST_F(ReportWindow, TheShopSettlementKeepsTheChosenShopsAndDropsAllZeroRows) {
     EXPECT_EQ(w.cdsMain()->FieldByName(QStringLiteral("店号"))->AsString(), QStringLiteral("001"));
   }
 }
+TEST_F(ReportWindow, TheShopSettlementKeepsTheChosenShopsAndDropsAllZeroRows) { TheShopSettlementKeepsTheChosenShopsAndDropsAllZeroRows(); }
+TEST_F(ReportWindowOnPostgres, TheShopSettlementKeepsTheChosenShopsAndDropsAllZeroRows) { TheShopSettlementKeepsTheChosenShopsAndDropsAllZeroRows(); }
 
 // Kind 24: the operator's takings beside the commissions of the
 // technicians on the operator's checkouts.
-TEST_F(ReportWindow, TheCashiersSummaryLoadsTheTechniciansCommissionsOfTheOperatorsBills) {
+void ReportWindow::TheCashiersSummaryLoadsTheTechniciansCommissionsOfTheOperatorsBills() {
   TWorkerSaleReporTForm w;
   w.SetPrintModal(cTakingDailyByUserID);
   ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnRefsh->isEnabled() && !w.IsBusy(); }, 10000));
@@ -557,8 +592,10 @@ TEST_F(ReportWindow, TheCashiersSummaryLoadsTheTechniciansCommissionsOfTheOperat
   EXPECT_EQ(Money(*c, "总提成"), Currency(28));
   EXPECT_FALSE(w.frprvw1->isHidden());
 }
+TEST_F(ReportWindow, TheCashiersSummaryLoadsTheTechniciansCommissionsOfTheOperatorsBills) { TheCashiersSummaryLoadsTheTechniciansCommissionsOfTheOperatorsBills(); }
+TEST_F(ReportWindowOnPostgres, TheCashiersSummaryLoadsTheTechniciansCommissionsOfTheOperatorsBills) { TheCashiersSummaryLoadsTheTechniciansCommissionsOfTheOperatorsBills(); }
 
-TEST_F(ReportWindow, TheTakingsReportLoadsInTheBackgroundByBusinessDay) {
+void ReportWindow::TheTakingsReportLoadsInTheBackgroundByBusinessDay() {
   // One shop checked: the takings come by business day.
   TShopListModule shops({{"001", "一店"}, {"002", "二店"}});
   TWorkerSaleReporTForm w;
@@ -590,8 +627,10 @@ TEST_F(ReportWindow, TheTakingsReportLoadsInTheBackgroundByBusinessDay) {
   EXPECT_EQ(Money(*m, "F_CARDSALENORMAL"), Currency(500));
   EXPECT_FALSE(w.frprvw1->isHidden());
 }
+TEST_F(ReportWindow, TheTakingsReportLoadsInTheBackgroundByBusinessDay) { TheTakingsReportLoadsInTheBackgroundByBusinessDay(); }
+TEST_F(ReportWindowOnPostgres, TheTakingsReportLoadsInTheBackgroundByBusinessDay) { TheTakingsReportLoadsInTheBackgroundByBusinessDay(); }
 
-TEST_F(ReportWindow, TheDailyAndGoodsTypeKindsLoadInTheBackgroundAndShowTheirPreview) {
+void ReportWindow::TheDailyAndGoodsTypeKindsLoadInTheBackgroundAndShowTheirPreview() {
   TDialogAnswerer answerer;
   for (TPrintModal kind : {cTakingDaily, cReportByGoodsType, cReportByGoodsType1, cTakingDailyByUserID, cProfitAnalysisReport}) {
     TWorkerSaleReporTForm w;
@@ -617,6 +656,8 @@ TEST_F(ReportWindow, TheDailyAndGoodsTypeKindsLoadInTheBackgroundAndShowTheirPre
     }
   }
 }
+TEST_F(ReportWindow, TheDailyAndGoodsTypeKindsLoadInTheBackgroundAndShowTheirPreview) { TheDailyAndGoodsTypeKindsLoadInTheBackgroundAndShowTheirPreview(); }
+TEST_F(ReportWindowOnPostgres, TheDailyAndGoodsTypeKindsLoadInTheBackgroundAndShowTheirPreview) { TheDailyAndGoodsTypeKindsLoadInTheBackgroundAndShowTheirPreview(); }
 
 // The filter bar of every kind is tall enough for the controls it shows:
 // none is squeezed below its least height or cut at the bar's edge, and

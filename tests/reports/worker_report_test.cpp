@@ -15,9 +15,27 @@ const QString DayStart = QStringLiteral("10:00:00"), DayEnd = QStringLiteral("02
 TDateTime At(const QString& text) { return TDateTime::StrToDateTime(text); }
 Variant V(const char* text) { return Variant(QString::fromUtf8(text)); }
 
-using WorkerReport = ReportServerTest;
+// Walked on SQLite and on PostgreSQL.
+class WorkerReport : public ReportServerTest {
+ protected:
+  void SalesByDayCountEveryShopsPerformanceOfTheShopsTechnicians();
+  void SalesByDayOfAQuotedShopKeepOwnTechniciansAndOnlyThatShopsPerformance();
+  void CrossReportKeepsEveryDayOfTheFirstTechnicianOnce();
+  void AFullDaysPeriodHasNoDayAfterItsEnd();
+  void TotalsSumEverySourceAndRoundEachCardCommission();
+  void PayGivesSalaryOnlyForListedShopsAndMeasuresTheFirstLateAndEarlyRecord();
+  void DetailAsksForAllAndFiltersTheListedTechnicians();
+  void MaterialsByCommissionRowAndByTechnician();
+  void MaterialsOfTheListedJobTitlesOnly();
+  void TheJournalReadListsEveryTechnicianOnTheLinesOfTheShopsAndOperator();
+};
 
-TEST_F(WorkerReport, SalesByDayCountEveryShopsPerformanceOfTheShopsTechnicians) {
+class WorkerReportOnPostgres : public WorkerReport {
+ protected:
+  static void SetUpTestSuite() { SetUpTestSuiteOn(TSqlDialect::Kind::PostgreSQL); }
+};
+
+void WorkerReport::SalesByDayCountEveryShopsPerformanceOfTheShopsTechnicians() {
   TClientDataSet r;
   TWorkerReportRule::GetWorkerSale(At(Start), At(End), DayStart, DayEnd, QStringLiteral("'001'"), QString(), false, &r,
                                    QStringLiteral("F_WORKERID;F_DATE"), false, false, true, true);
@@ -42,8 +60,10 @@ TEST_F(WorkerReport, SalesByDayCountEveryShopsPerformanceOfTheShopsTechnicians) 
   EXPECT_EQ(r.FieldByName("F_SERVENAMETIMES")->AsInteger(), 1);
   EXPECT_FALSE(r.Locate(QStringLiteral("F_WORKERID"), V("03")));  // has left
 }
+TEST_F(WorkerReport, SalesByDayCountEveryShopsPerformanceOfTheShopsTechnicians) { SalesByDayCountEveryShopsPerformanceOfTheShopsTechnicians(); }
+TEST_F(WorkerReportOnPostgres, SalesByDayCountEveryShopsPerformanceOfTheShopsTechnicians) { SalesByDayCountEveryShopsPerformanceOfTheShopsTechnicians(); }
 
-TEST_F(WorkerReport, SalesByDayOfAQuotedShopKeepOwnTechniciansAndOnlyThatShopsPerformance) {
+void WorkerReport::SalesByDayOfAQuotedShopKeepOwnTechniciansAndOnlyThatShopsPerformance() {
   TClientDataSet r;
   TWorkerReportRule::GetWorkerSale(At(Start), At(End), DayStart, DayEnd, QStringLiteral("'001'"), QString(), false, &r,
                                    QStringLiteral("F_WORKERID;F_DATE"), false, true, false, true);
@@ -62,8 +82,10 @@ TEST_F(WorkerReport, SalesByDayOfAQuotedShopKeepOwnTechniciansAndOnlyThatShopsPe
                                    false, &r, QStringLiteral("F_DATE"), false, true, true, true);
   EXPECT_EQ(r.RecordCount(), 0);
 }
+TEST_F(WorkerReport, SalesByDayOfAQuotedShopKeepOwnTechniciansAndOnlyThatShopsPerformance) { SalesByDayOfAQuotedShopKeepOwnTechniciansAndOnlyThatShopsPerformance(); }
+TEST_F(WorkerReportOnPostgres, SalesByDayOfAQuotedShopKeepOwnTechniciansAndOnlyThatShopsPerformance) { SalesByDayOfAQuotedShopKeepOwnTechniciansAndOnlyThatShopsPerformance(); }
 
-TEST_F(WorkerReport, CrossReportKeepsEveryDayOfTheFirstTechnicianOnce) {
+void WorkerReport::CrossReportKeepsEveryDayOfTheFirstTechnicianOnce() {
   TClientDataSet r;
   for (bool rebuild : {true, false}) {
     TWorkerReportRule::GetWorkerSaleForCrossReport(At(Start), At(End), DayStart, DayEnd, QStringLiteral("'001'"),
@@ -78,11 +100,13 @@ TEST_F(WorkerReport, CrossReportKeepsEveryDayOfTheFirstTechnicianOnce) {
   r.SetFiltered(false);
   EXPECT_EQ(r.RecordCount(), 6);  // re-marked, not appended again
 }
+TEST_F(WorkerReport, CrossReportKeepsEveryDayOfTheFirstTechnicianOnce) { CrossReportKeepsEveryDayOfTheFirstTechnicianOnce(); }
+TEST_F(WorkerReportOnPostgres, CrossReportKeepsEveryDayOfTheFirstTechnicianOnce) { CrossReportKeepsEveryDayOfTheFirstTechnicianOnce(); }
 
 // A business day of 24 hours ends where the next begins: its report has
 // that one day, without an empty column of the next; a period of one
 // moment still has its day.
-TEST_F(WorkerReport, AFullDaysPeriodHasNoDayAfterItsEnd) {
+void WorkerReport::AFullDaysPeriodHasNoDayAfterItsEnd() {
   const QString day = QStringLiteral("08:00:00");
   TClientDataSet r;
   TWorkerReportRule::GetWorkerSale(At(QStringLiteral("2024-05-01 08:00:00")), At(QStringLiteral("2024-05-02 08:00:00")), day, day, QStringLiteral("'001'"),
@@ -98,8 +122,10 @@ TEST_F(WorkerReport, AFullDaysPeriodHasNoDayAfterItsEnd) {
                                    QStringLiteral("02"), false, &r, QStringLiteral("F_DATE"), false, true, false, true);
   EXPECT_EQ(r.RecordCount(), 1);
 }
+TEST_F(WorkerReport, AFullDaysPeriodHasNoDayAfterItsEnd) { AFullDaysPeriodHasNoDayAfterItsEnd(); }
+TEST_F(WorkerReportOnPostgres, AFullDaysPeriodHasNoDayAfterItsEnd) { AFullDaysPeriodHasNoDayAfterItsEnd(); }
 
-TEST_F(WorkerReport, TotalsSumEverySourceAndRoundEachCardCommission) {
+void WorkerReport::TotalsSumEverySourceAndRoundEachCardCommission() {
   TClientDataSet r;
   TWorkerReportRule::GetWorkerSaleTotal(false, false, Start, End, DayStart, DayEnd, QStringLiteral("'001'"), QString(),
                                         &r, QString(), true, true);
@@ -128,8 +154,10 @@ TEST_F(WorkerReport, TotalsSumEverySourceAndRoundEachCardCommission) {
   EXPECT_EQ(r.Filter(), QStringLiteral("F_WORKERID IN ('01','02','03')"));
   EXPECT_EQ(r.RecordCount(), 2);  // 03 was left out of the build
 }
+TEST_F(WorkerReport, TotalsSumEverySourceAndRoundEachCardCommission) { TotalsSumEverySourceAndRoundEachCardCommission(); }
+TEST_F(WorkerReportOnPostgres, TotalsSumEverySourceAndRoundEachCardCommission) { TotalsSumEverySourceAndRoundEachCardCommission(); }
 
-TEST_F(WorkerReport, PayGivesSalaryOnlyForListedShopsAndMeasuresTheFirstLateAndEarlyRecord) {
+void WorkerReport::PayGivesSalaryOnlyForListedShopsAndMeasuresTheFirstLateAndEarlyRecord() {
   TClientDataSet r;
   TWorkerReportRule::GetWorkerSalePay(Start, End, DayStart, DayEnd, QStringLiteral("'001'"), QString(), true, &r,
                                       QStringLiteral("F_WORKERID"), false, true, false, true);
@@ -150,8 +178,10 @@ TEST_F(WorkerReport, PayGivesSalaryOnlyForListedShopsAndMeasuresTheFirstLateAndE
   ASSERT_TRUE(Find(r, QStringLiteral("F_WORKERID"), {V("11")}));
   EXPECT_TRUE(r.FieldByName("F_Salary")->IsNull());
 }
+TEST_F(WorkerReport, PayGivesSalaryOnlyForListedShopsAndMeasuresTheFirstLateAndEarlyRecord) { PayGivesSalaryOnlyForListedShopsAndMeasuresTheFirstLateAndEarlyRecord(); }
+TEST_F(WorkerReportOnPostgres, PayGivesSalaryOnlyForListedShopsAndMeasuresTheFirstLateAndEarlyRecord) { PayGivesSalaryOnlyForListedShopsAndMeasuresTheFirstLateAndEarlyRecord(); }
 
-TEST_F(WorkerReport, DetailAsksForAllAndFiltersTheListedTechnicians) {
+void WorkerReport::DetailAsksForAllAndFiltersTheListedTechnicians() {
   TClientDataSet d;
   TWorkerReportRule::GetWorkerDetail(Start, End, DayStart, DayEnd, QString(), QStringLiteral("'01','02'"), &d, false,
                                      true, true);
@@ -163,8 +193,10 @@ TEST_F(WorkerReport, DetailAsksForAllAndFiltersTheListedTechnicians) {
   ASSERT_TRUE(Find(d, QStringLiteral("F_WORKERID;f_isnamed"), {V("02"), V("点钟")}));
   EXPECT_EQ(d.FieldByName("F_id")->AsString(), QStringLiteral("CB2"));
 }
+TEST_F(WorkerReport, DetailAsksForAllAndFiltersTheListedTechnicians) { DetailAsksForAllAndFiltersTheListedTechnicians(); }
+TEST_F(WorkerReportOnPostgres, DetailAsksForAllAndFiltersTheListedTechnicians) { DetailAsksForAllAndFiltersTheListedTechnicians(); }
 
-TEST_F(WorkerReport, MaterialsByCommissionRowAndByTechnician) {
+void WorkerReport::MaterialsByCommissionRowAndByTechnician() {
   TClientDataSet d;
   TWorkerReportRule::GetWorkerExpendGoods(Start, End, DayStart, DayEnd, QStringLiteral("'001'"), QString(), QString(), &d);
   // Fixed fields, then one money field per material by category.
@@ -180,10 +212,12 @@ TEST_F(WorkerReport, MaterialsByCommissionRowAndByTechnician) {
   EXPECT_EQ(Money(d, "耗材|精油"), Currency(4));  // two services, 001 and 002
   EXPECT_EQ(d.RecordCount(), 4);
 }
+TEST_F(WorkerReport, MaterialsByCommissionRowAndByTechnician) { MaterialsByCommissionRowAndByTechnician(); }
+TEST_F(WorkerReportOnPostgres, MaterialsByCommissionRowAndByTechnician) { MaterialsByCommissionRowAndByTechnician(); }
 
 // The window passes the technicians' job titles: the lines worked in other
 // titles use no materials of theirs; no list is every line.
-TEST_F(WorkerReport, MaterialsOfTheListedJobTitlesOnly) {
+void WorkerReport::MaterialsOfTheListedJobTitlesOnly() {
   Sql("UPDATE T_CONSUMEWORKER SET F_HEADSHIPID = 'H2' WHERE F_ID = 'B1-L1-W'");
   const struct {
     const char* headships;
@@ -205,6 +239,8 @@ TEST_F(WorkerReport, MaterialsOfTheListedJobTitlesOnly) {
   }
   Sql("UPDATE T_CONSUMEWORKER SET F_HEADSHIPID = 'H1' WHERE F_ID = 'B1-L1-W'");
 }
+TEST_F(WorkerReport, MaterialsOfTheListedJobTitlesOnly) { MaterialsOfTheListedJobTitlesOnly(); }
+TEST_F(WorkerReportOnPostgres, MaterialsOfTheListedJobTitlesOnly) { MaterialsOfTheListedJobTitlesOnly(); }
 
 TEST(WorkerReportFilter, TextsOfTheResultFilter) {
   const QString perf = QStringLiteral(
@@ -225,7 +261,7 @@ TEST(WorkerReportFilter, TextsOfTheResultFilter) {
 
 // The staff performance journal's read: one row per technician on a line,
 // by the checkouts' shops and operator; quoted ids are bound, never pasted.
-TEST_F(WorkerReport, TheJournalReadListsEveryTechnicianOnTheLinesOfTheShopsAndOperator) {
+void WorkerReport::TheJournalReadListsEveryTechnicianOnTheLinesOfTheShopsAndOperator() {
   const struct {
     const char *shops, *user;
     int rows;
@@ -251,5 +287,7 @@ TEST_F(WorkerReport, TheJournalReadListsEveryTechnicianOnTheLinesOfTheShopsAndOp
   EXPECT_EQ(ds.FieldByName("F_HEADSHIPNAME")->AsString(), QStringLiteral("技师"));
   EXPECT_EQ(At(QStringLiteral("2024-05-02 01:30:00")), ds.FieldByName("F_DATETIME")->AsDateTime());
 }
+TEST_F(WorkerReport, TheJournalReadListsEveryTechnicianOnTheLinesOfTheShopsAndOperator) { TheJournalReadListsEveryTechnicianOnTheLinesOfTheShopsAndOperator(); }
+TEST_F(WorkerReportOnPostgres, TheJournalReadListsEveryTechnicianOnTheLinesOfTheShopsAndOperator) { TheJournalReadListsEveryTechnicianOnTheLinesOfTheShopsAndOperator(); }
 
 }  // namespace

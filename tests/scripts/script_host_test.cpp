@@ -75,11 +75,22 @@ class ScriptHostTest : public TRoutineServerTest {
     return aReport.Lookup(QStringLiteral("工号"), Variant(aID), QString::fromUtf8(aField)).toString();
   }
 
+  // Walked on SQLite and on PostgreSQL.
+  void TheLadderRunWritesEachTechniciansResults();
+  void AFailingOrRunawayScriptLeavesTheRowsAsTheyWere();
+  void TheOldServiceTypeVariableGetsTheUpgradeNotice();
+  void FillAndApplyFollowTheParameterList();
+  void TheSmsScriptReturnsItsText();
   TModuleRegistry FRegistry;
   QString FShop, FClock;
 };
 
-TEST_F(ScriptHostTest, TheLadderRunWritesEachTechniciansResults) {
+class ScriptHostTestOnPostgres : public ScriptHostTest {
+ protected:
+  static void SetUpTestSuite() { StartServer(nullptr, nullptr, TSqlDialect::Kind::PostgreSQL); }
+};
+
+void ScriptHostTest::TheLadderRunWritesEachTechniciansResults() {
   TClientDataSet report, categories;
   Report(report);
   FillTable(&categories, {{"F_Name", ftString, 10}, {"F_ISSALE", ftInteger}}, {{"水吧", 0}, {"足疗", 1}});
@@ -100,8 +111,10 @@ TEST_F(ScriptHostTest, TheLadderRunWritesEachTechniciansResults) {
   RunLadderDeduct(&report, &categories, QStringLiteral("'01'"));
   EXPECT_EQ(Cell(report, "9", "阶梯总提成"), QStringLiteral("1"));
 }
+TEST_F(ScriptHostTest, TheLadderRunWritesEachTechniciansResults) { TheLadderRunWritesEachTechniciansResults(); }
+TEST_F(ScriptHostTestOnPostgres, TheLadderRunWritesEachTechniciansResults) { TheLadderRunWritesEachTechniciansResults(); }
 
-TEST_F(ScriptHostTest, AFailingOrRunawayScriptLeavesTheRowsAsTheyWere) {
+void ScriptHostTest::AFailingOrRunawayScriptLeavesTheRowsAsTheyWere() {
   TClientDataSet report, categories;
   FillTable(&categories, {{"F_Name", ftString, 10}, {"F_ISSALE", ftInteger}}, {{"足疗", 1}});
   Report(report);
@@ -123,8 +136,10 @@ TEST_F(ScriptHostTest, AFailingOrRunawayScriptLeavesTheRowsAsTheyWere) {
   EXPECT_EQ(Cell(report, "7", "阶梯总提成"), QStringLiteral("0"));
   EXPECT_EQ(Cell(report, "9", "阶梯总提成"), QStringLiteral("0"));
 }
+TEST_F(ScriptHostTest, AFailingOrRunawayScriptLeavesTheRowsAsTheyWere) { AFailingOrRunawayScriptLeavesTheRowsAsTheyWere(); }
+TEST_F(ScriptHostTestOnPostgres, AFailingOrRunawayScriptLeavesTheRowsAsTheyWere) { AFailingOrRunawayScriptLeavesTheRowsAsTheyWere(); }
 
-TEST_F(ScriptHostTest, TheOldServiceTypeVariableGetsTheUpgradeNotice) {
+void ScriptHostTest::TheOldServiceTypeVariableGetsTheUpgradeNotice() {
   TDialogAnswerer answerer;
   TClientDataSet report, categories;
   Report(report);
@@ -136,8 +151,10 @@ TEST_F(ScriptHostTest, TheOldServiceTypeVariableGetsTheUpgradeNotice) {
   EXPECT_EQ(answerer.Calls()[0].text, LadderServiceTypeText);
   EXPECT_EQ(Cell(report, "7", "阶梯总提成"), QStringLiteral("0"));
 }
+TEST_F(ScriptHostTest, TheOldServiceTypeVariableGetsTheUpgradeNotice) { TheOldServiceTypeVariableGetsTheUpgradeNotice(); }
+TEST_F(ScriptHostTestOnPostgres, TheOldServiceTypeVariableGetsTheUpgradeNotice) { TheOldServiceTypeVariableGetsTheUpgradeNotice(); }
 
-TEST_F(ScriptHostTest, FillAndApplyFollowTheParameterList) {
+void ScriptHostTest::FillAndApplyFollowTheParameterList() {
   TClientDataSet report, params;
   Report(report);
   params.SetData(TCalMoneyRuleClient().GetParameterListData());
@@ -174,6 +191,8 @@ TEST_F(ScriptHostTest, FillAndApplyFollowTheParameterList) {
   EXPECT_EQ(Cell(report, "8", "足疗|阶梯提成"), QStringLiteral("77"));
   EXPECT_EQ(report.State(), dsBrowse);
 }
+TEST_F(ScriptHostTest, FillAndApplyFollowTheParameterList) { FillAndApplyFollowTheParameterList(); }
+TEST_F(ScriptHostTestOnPostgres, FillAndApplyFollowTheParameterList) { FillAndApplyFollowTheParameterList(); }
 
 TEST_F(ScriptHostTest, CompileAndRunReportTheEnginesTexts) {
   QString error;
@@ -200,7 +219,7 @@ TEST_F(ScriptHostTest, CompileAndRunReportTheEnginesTexts) {
   EXPECT_EQ(error, QStringLiteral("[Runtime Error] (1:7): Data set 'cdsConsume' is not assigned"));
 }
 
-TEST_F(ScriptHostTest, TheSmsScriptReturnsItsText) {
+void ScriptHostTest::TheSmsScriptReturnsItsText() {
   TClientDataSet main, consume;
   FillTable(&main, {{"工号", ftString, 10}, {"姓名", ftString, 10}}, {{"7", "小丽"}});
   FillTable(&consume, {{"项目", ftString, 10}, {"业绩", ftCurrency}}, {{"足疗", Currency(198)}, {"推拿", Currency(2)}});
@@ -222,19 +241,39 @@ TEST_F(ScriptHostTest, TheSmsScriptReturnsItsText) {
   EXPECT_EQ(error, QString());
   EXPECT_EQ(message, QStringLiteral("小丽今日业绩200元"));
 }
+TEST_F(ScriptHostTest, TheSmsScriptReturnsItsText) { TheSmsScriptReturnsItsText(); }
+TEST_F(ScriptHostTestOnPostgres, TheSmsScriptReturnsItsText) { TheSmsScriptReturnsItsText(); }
 
 // The demo shop's scripts compile, and its SMS script answers.
 class ScriptDemoTest : public TRoutineServerTest {
  protected:
   static void SetUpTestSuite() { StartServer(nullptr); }
+  // Walked on SQLite and on PostgreSQL.
+  void TheDemoShopsScriptsCompileAndRun();
 };
 
-TEST_F(ScriptDemoTest, TheDemoShopsScriptsCompileAndRun) {
+class ScriptDemoOnPostgres : public ScriptDemoTest {
+ protected:
+  static void SetUpTestSuite() { StartServer(nullptr, nullptr, TSqlDialect::Kind::PostgreSQL); }
+};
+
+void ScriptDemoTest::TheDemoShopsScriptsCompileAndRun() {
   const QString settings = FFixture->Folder() + QStringLiteral("/demo.ini");
   {
     TIniFile ini(settings);
     ini.WriteString(QStringLiteral("DataSnap"), QStringLiteral("Password"), QStringLiteral("x"));
-    ini.WriteString(QStringLiteral("Database"), QStringLiteral("File"), FFixture->Server().Settings().database.file);
+    // The server's own database, as its settings file names it.
+    const TDatabaseSettings& db = FFixture->Server().Settings().database;
+    if (db.kind == TSqlDialect::Kind::PostgreSQL) {
+      ini.WriteString(QStringLiteral("Database"), QStringLiteral("Driver"), QStringLiteral("postgresql"));
+      ini.WriteString(QStringLiteral("Database"), QStringLiteral("Host"), db.host);
+      ini.WriteInteger(QStringLiteral("Database"), QStringLiteral("Port"), db.port);
+      ini.WriteString(QStringLiteral("Database"), QStringLiteral("Name"), db.name);
+      ini.WriteString(QStringLiteral("Database"), QStringLiteral("UserName"), db.user);
+      ini.WriteString(QStringLiteral("Database"), QStringLiteral("Password"), db.password);
+    } else {
+      ini.WriteString(QStringLiteral("Database"), QStringLiteral("File"), db.file);
+    }
     ini.WriteString(QStringLiteral("Demo"), QStringLiteral("AdminPassword"), QStringLiteral("admin-pw"));
     ini.WriteString(QStringLiteral("Demo"), QStringLiteral("CashierPassword"), QStringLiteral("cashier-pw"));
   }
@@ -258,5 +297,7 @@ TEST_F(ScriptDemoTest, TheDemoShopsScriptsCompileAndRun) {
   EXPECT_EQ(error, QString());
   EXPECT_EQ(message, QStringLiteral("今日交班记录2条,消费158元"));
 }
+TEST_F(ScriptDemoTest, TheDemoShopsScriptsCompileAndRun) { TheDemoShopsScriptsCompileAndRun(); }
+TEST_F(ScriptDemoOnPostgres, TheDemoShopsScriptsCompileAndRun) { TheDemoShopsScriptsCompileAndRun(); }
 
 }  // namespace

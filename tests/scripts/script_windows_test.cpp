@@ -48,13 +48,25 @@ class ScriptWindowsTest : public TRoutineServerTest {
     TRoutineServerTest::TearDown();
   }
   static void Refuse(int aRight) { UserPopedom[aRight - 1] = u'5'; }
+  // Walked on SQLite and on PostgreSQL.
+  void TheScriptsAreCheckedBeforeTheyAreSaved();
+  void ARefusedSaveKeepsTheEditsAndTheRetryStoresOneRow();
+  void EachRightIsCheckedOnTheScriptRow();
+  void TheParameterListNumbersNewRowsOnSave();
+  void ADeleteWithoutItsRightUndoesEveryUnsavedChange();
+  void TheSavedScriptPaysTheNextReport();
 
   QString FShop, FRights;
 };
 
+class ScriptWindowsTestOnPostgres : public ScriptWindowsTest {
+ protected:
+  static void SetUpTestSuite() { StartServer(nullptr, nullptr, TSqlDialect::Kind::PostgreSQL); }
+};
+
 const QString GoodLadder = QStringLiteral("var x: Currency; begin x := 1; end.");
 
-TEST_F(ScriptWindowsTest, TheScriptsAreCheckedBeforeTheyAreSaved) {
+void ScriptWindowsTest::TheScriptsAreCheckedBeforeTheyAreSaved() {
   TDialogAnswerer answerer;
   TCalSycOptionForm form;
   ASSERT_EQ(form.Data()->State(), dsInsert);  // no row yet: a new one for the shop
@@ -78,7 +90,7 @@ TEST_F(ScriptWindowsTest, TheScriptsAreCheckedBeforeTheyAreSaved) {
                                " AND F_ISLADDERDEDUCT = 1 AND F_AUTOID > 0")),
             QStringLiteral("1"));
   EXPECT_EQ(One(QStringLiteral("SELECT F_FUNCTION FROM T_CALMONEYFUNCTION")), GoodLadder);
-  SaveScreenshot(&form, QStringLiteral("cal_syc_option_form"));
+  SaveScreenshot(FFixture->Server().Database(), &form, QStringLiteral("cal_syc_option_form"));
 
   // Reopened, the row is in editing; both scripts empty: nothing at all.
   TCalSycOptionForm again;
@@ -91,8 +103,10 @@ TEST_F(ScriptWindowsTest, TheScriptsAreCheckedBeforeTheyAreSaved) {
   EXPECT_EQ(answerer.Calls().size(), boxes);
   EXPECT_EQ(One(QStringLiteral("SELECT F_FUNCTION FROM T_CALMONEYFUNCTION")), GoodLadder);
 }
+TEST_F(ScriptWindowsTest, TheScriptsAreCheckedBeforeTheyAreSaved) { TheScriptsAreCheckedBeforeTheyAreSaved(); }
+TEST_F(ScriptWindowsTestOnPostgres, TheScriptsAreCheckedBeforeTheyAreSaved) { TheScriptsAreCheckedBeforeTheyAreSaved(); }
 
-TEST_F(ScriptWindowsTest, ARefusedSaveKeepsTheEditsAndTheRetryStoresOneRow) {
+void ScriptWindowsTest::ARefusedSaveKeepsTheEditsAndTheRetryStoresOneRow() {
   TDialogAnswerer answerer;
   TCalSycOptionForm form;
   form.mmoFunction->setPlainText(GoodLadder);
@@ -108,8 +122,10 @@ TEST_F(ScriptWindowsTest, ARefusedSaveKeepsTheEditsAndTheRetryStoresOneRow) {
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_CALMONEYFUNCTION WHERE F_SHOPID = '01'")), QStringLiteral("1"));
   EXPECT_EQ(form.Data()->ChangeCount(), 0);
 }
+TEST_F(ScriptWindowsTest, ARefusedSaveKeepsTheEditsAndTheRetryStoresOneRow) { ARefusedSaveKeepsTheEditsAndTheRetryStoresOneRow(); }
+TEST_F(ScriptWindowsTestOnPostgres, ARefusedSaveKeepsTheEditsAndTheRetryStoresOneRow) { ARefusedSaveKeepsTheEditsAndTheRetryStoresOneRow(); }
 
-TEST_F(ScriptWindowsTest, EachRightIsCheckedOnTheScriptRow) {
+void ScriptWindowsTest::EachRightIsCheckedOnTheScriptRow() {
   TDialogAnswerer answerer;
   Refuse(187);
   answerer.Answer(ID::OK);
@@ -140,8 +156,10 @@ TEST_F(ScriptWindowsTest, EachRightIsCheckedOnTheScriptRow) {
   RegisterScriptWindows(registry);
   EXPECT_TRUE(registry.HasCommand(QStringLiteral("N65")));
 }
+TEST_F(ScriptWindowsTest, EachRightIsCheckedOnTheScriptRow) { EachRightIsCheckedOnTheScriptRow(); }
+TEST_F(ScriptWindowsTestOnPostgres, EachRightIsCheckedOnTheScriptRow) { EachRightIsCheckedOnTheScriptRow(); }
 
-TEST_F(ScriptWindowsTest, TheParameterListNumbersNewRowsOnSave) {
+void ScriptWindowsTest::TheParameterListNumbersNewRowsOnSave() {
   TDialogAnswerer answerer;
   TCalMoneyParameterLisTForm form;
   EXPECT_EQ(form.lblCount->text(), QStringLiteral("字段数:2"));
@@ -154,12 +172,14 @@ TEST_F(ScriptWindowsTest, TheParameterListNumbersNewRowsOnSave) {
   form.edtDisplayName->setText(QStringLiteral("工龄"));
   emit form.edtDisplayName->textEdited(QStringLiteral("工龄"));
   form.cbbVarType->setCurrentIndex(0);
-  SaveScreenshot(&form, QStringLiteral("cal_money_parameter_list_form"));
+  SaveScreenshot(FFixture->Server().Database(), &form, QStringLiteral("cal_money_parameter_list_form"));
   form.bbtnSave->click();
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_CALMONEYPARAMETER WHERE F_AUTOID > 0 AND F_AUTOID < 900000")), QStringLiteral("2"));
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_CALMONEYPARAMETER WHERE F_AUTOID < 0")), QStringLiteral("0"));
   EXPECT_EQ(form.lblCount->text(), QStringLiteral("字段数:4"));
 }
+TEST_F(ScriptWindowsTest, TheParameterListNumbersNewRowsOnSave) { TheParameterListNumbersNewRowsOnSave(); }
+TEST_F(ScriptWindowsTestOnPostgres, TheParameterListNumbersNewRowsOnSave) { TheParameterListNumbersNewRowsOnSave(); }
 
 // Enter walks the edit panel to its last check box without ticking any.
 TEST_F(ScriptWindowsTest, EnterMovesThroughTheEditPanel) {
@@ -180,7 +200,7 @@ TEST_F(ScriptWindowsTest, EnterMovesThroughTheEditPanel) {
   EXPECT_EQ(form.Data()->ChangeCount(), 0);
 }
 
-TEST_F(ScriptWindowsTest, ADeleteWithoutItsRightUndoesEveryUnsavedChange) {
+void ScriptWindowsTest::ADeleteWithoutItsRightUndoesEveryUnsavedChange() {
   TDialogAnswerer answerer;
   Refuse(190);
   TCalMoneyParameterLisTForm form;
@@ -205,9 +225,11 @@ TEST_F(ScriptWindowsTest, ADeleteWithoutItsRightUndoesEveryUnsavedChange) {
   EXPECT_EQ(form.Data()->RecordCount(), 2);
   EXPECT_EQ(form.Data()->State(), dsBrowse);
 }
+TEST_F(ScriptWindowsTest, ADeleteWithoutItsRightUndoesEveryUnsavedChange) { ADeleteWithoutItsRightUndoesEveryUnsavedChange(); }
+TEST_F(ScriptWindowsTestOnPostgres, ADeleteWithoutItsRightUndoesEveryUnsavedChange) { ADeleteWithoutItsRightUndoesEveryUnsavedChange(); }
 
 // What the window saves is what the next report's ladder run computes.
-TEST_F(ScriptWindowsTest, TheSavedScriptPaysTheNextReport) {
+void ScriptWindowsTest::TheSavedScriptPaysTheNextReport() {
   TDialogAnswerer answerer;
   TModuleRegistry host;
   RegisterScriptHostModule(host);
@@ -229,5 +251,7 @@ TEST_F(ScriptWindowsTest, TheSavedScriptPaysTheNextReport) {
   EXPECT_EQ(report.Lookup(QStringLiteral("工号"), Variant("8"), QStringLiteral("足浴|阶梯提成")).toString(), QStringLiteral("5"));
   ModuleRegistry().Empty<TCalMoneyScript>();
 }
+TEST_F(ScriptWindowsTest, TheSavedScriptPaysTheNextReport) { TheSavedScriptPaysTheNextReport(); }
+TEST_F(ScriptWindowsTestOnPostgres, TheSavedScriptPaysTheNextReport) { TheSavedScriptPaysTheNextReport(); }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include "appserver/database.h"
 #include "tests/support/test_paths.h"
 
 QString TestOutputFolder() {
@@ -20,4 +21,9 @@ QString SaveScreenshot(QWidget* aWindow, const QString& aName) {
   const QString path = folder + u'/' + aName + QStringLiteral(".png");
   if (!aWindow->isVisible()) aWindow->ensurePolished();
   return aWindow->grab().save(path) ? path : QString();
+}
+
+QString SaveScreenshot(const TDatabase& aDb, QWidget* aWindow, const QString& aName) {
+  if (aDb.Dialect().DialectKind() != TSqlDialect::Kind::SQLite) return QString();
+  return SaveScreenshot(aWindow, aName);
 }
