@@ -1,9 +1,10 @@
 // Every road of the demo shop: the program with all its modules logs in to
 // the demo shop, on SQLite and on PostgreSQL, as each role of the README,
-// and every menu item and big button the role can reach is opened. A road fails when it shows an error
-// (a box with the error icon, an error line in the log), says
-// "该功能暂未开放!", or its window cannot be opened; a refusal for a right the
-// role lacks is fine and listed. Every window a road opens is closed again.
+// and every menu item and big button the role can reach is opened. A road
+// fails when it shows an error (a box with the error icon, an error line in
+// the log), says "该功能暂未开放!", or its window cannot be opened; a refusal
+// for a right the role lacks is fine and listed. Every window a road opens
+// is closed again.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
