@@ -22,6 +22,7 @@
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "proxies/frontdesk/consume_rule_client.h"
+#include "proxies/frontdesk/consume_save.h"
 #include "proxies/frontdesk/smart_message_rule_client.h"
 #include "rotation/queue/worker_queue_statistics_rule.h"
 #include "serverlink/base_dssm.h"
@@ -189,20 +190,6 @@ TCashBehavior::TSaveSteps& Steps() {
   return steps;
 }
 
-// Whether the server holds what a consumption save sent, read back by the
-// bills its deltas touch: the lines' changes, or the technicians' when it
-// changes no line (one transaction stores them all or none).
-bool ConsumptionHeld(const Variant& aLines, const Variant& aWorkers) {
-  TConsumeRuleClient proxy;
-  const auto bills = [](const Variant& delta) {
-    QStringList quoted;
-    for (const QString& id : LostAnswer::Texts(delta, "F_RECEIVEID")) quoted << Quoted(id);
-    return quoted.join(u',');
-  };
-  if (!aLines.isEmptyOrNull()) return LostAnswer::Holds([&] { return proxy.GetInReceiveID(bills(aLines)); }, aLines);
-  return LostAnswer::Holds([&] { return proxy.GetConsumeWorkerInRecieveID(bills(aWorkers)); }, aWorkers);
-}
-
 template <typename Fn>
 void RunStep(const Fn& fn, TBillSession& bill) {
   if (fn) fn(bill);
@@ -303,7 +290,7 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
             else
               proxy.Save(packet, errors, message, false);
           },
-          [&] { return ConsumptionHeld(consumeDelta, workerDelta); });
+          [&] { return ConsumeDeltasHeld(consumeDelta, workerDelta); });
     } catch (const std::exception& e) {
       errors = errors == 0 ? 1 : errors;
       message = QString::fromUtf8(e.what());

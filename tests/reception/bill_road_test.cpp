@@ -26,6 +26,7 @@
 #include "reception/reception_grid.h"
 #include "serverlink/cds_dssm.h"
 #include "tests/reception/reception_fixture.h"
+#include "tests/support/answer_dropper.h"
 
 namespace {
 
@@ -503,6 +504,29 @@ TEST_F(BillRoadTest, FailedTransferChangesNothing) {
   EXPECT_EQ(One(QStringLiteral("SELECT F_RECEIVEID FROM T_CONSUME WHERE F_ID = 'S-F1-L1'")), QStringLiteral("S-F1"));
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_CONSUMECHANGELOG WHERE F_CONSUMEID = 'S-F1-L1'")), QStringLiteral("0"));
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE WHERE F_ID = 'S-F1'")), QStringLiteral("1"));
+}
+
+// A transfer whose answer the link lost after the server stored it goes on
+// as stored: no error, the lines on the target bill once, the emptied
+// source bill gone.
+TEST_F(BillRoadTest, ATransferWhoseAnswerIsLostIsTakenAsStored) {
+  TDialogAnswerer answers;
+  ASSERT_EQ(OpenTestBill(QStringLiteral("S-T1"), QStringLiteral("001-R108"), QString(),
+                         {{QStringLiteral("S-T1-L1"), QStringLiteral("D004"), QString()}}).first, 0);
+  ASSERT_EQ(OpenTestBill(QStringLiteral("S-T2"), QStringLiteral("001-R109"), QString(),
+                         {{QStringLiteral("S-T2-L1"), QStringLiteral("D004"), QString()}}).first, 0);
+  TReceiveTransfer transfer(FBill);
+  transfer.SetModal(TReceiveChangeModal::cRMRoom);
+  ASSERT_TRUE(transfer.SetSource(QStringLiteral("108")));
+  ASSERT_TRUE(transfer.SetTarget(QStringLiteral("109")));
+  answers.Answer(ID::YES).Answer(ID::OK);
+  TAnswerDropper relay(FFixture->Server().Port(), "SaveTurnData");
+  TWorkstationThrough through(relay, FFixture->Folder(), FFixture->Server());
+  relay.Arm();
+  EXPECT_EQ(transfer.Transfer({}), TReceiveTransfer::TResult::Done);
+  EXPECT_EQ(answers.Texts().last(), QStringLiteral("转房间操作成功!"));
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_RECEIVEID = 'S-T2'")), QStringLiteral("2"));
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE WHERE F_ID = 'S-T1'")), QStringLiteral("0"));
 }
 
 // Row colours of the lock lists: 9 minutes left red, 10 white, over silver;
