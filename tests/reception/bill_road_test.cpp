@@ -60,6 +60,15 @@ class BillRoadTest : public TReceptionTest {
   static QString StoredState(const QString& room) {
     return One(QStringLiteral("SELECT F_STATE FROM T_ROOM WHERE F_ID = '%1'").arg(room));
   }
+  // Bills aFrom on room 108 and aTo on room 109 with a line each, and
+  // aTransfer from 108 to 109 ready to run.
+  void ReadyTransfer(TReceiveTransfer& aTransfer, const QString& aFrom, const QString& aTo) {
+    for (const auto& [bill, room] : {std::pair{aFrom, QStringLiteral("001-R108")}, std::pair{aTo, QStringLiteral("001-R109")}})
+      ASSERT_EQ(OpenTestBill(bill, room, QString(), {{bill + QStringLiteral("-L1"), QStringLiteral("D004"), QString()}}).first, 0);
+    aTransfer.SetModal(TReceiveChangeModal::cRMRoom);
+    ASSERT_TRUE(aTransfer.SetSource(QStringLiteral("108")));
+    ASSERT_TRUE(aTransfer.SetTarget(QStringLiteral("109")));
+  }
   TCashFormContext FCash;
 };
 
@@ -489,14 +498,8 @@ TEST_F(BillRoadTest, TransferWritesItsUploadLogAndCleaning) {
 // source bill as they were: the target bill closed meanwhile.
 TEST_F(BillRoadTest, FailedTransferChangesNothing) {
   TDialogAnswerer answers;
-  ASSERT_EQ(OpenTestBill(QStringLiteral("S-F1"), QStringLiteral("001-R108"), QString(),
-                         {{QStringLiteral("S-F1-L1"), QStringLiteral("D004"), QString()}}).first, 0);
-  ASSERT_EQ(OpenTestBill(QStringLiteral("S-F2"), QStringLiteral("001-R109"), QString(),
-                         {{QStringLiteral("S-F2-L1"), QStringLiteral("D004"), QString()}}).first, 0);
   TReceiveTransfer transfer(FBill);
-  transfer.SetModal(TReceiveChangeModal::cRMRoom);
-  ASSERT_TRUE(transfer.SetSource(QStringLiteral("108")));
-  ASSERT_TRUE(transfer.SetTarget(QStringLiteral("109")));
+  ASSERT_NO_FATAL_FAILURE(ReadyTransfer(transfer, QStringLiteral("S-F1"), QStringLiteral("S-F2")));
   Sql(QStringLiteral("UPDATE T_RECEIVE SET F_CHECKOUTID = 'C-X' WHERE F_ID = 'S-F2'"));
   answers.Answer(ID::YES).Answer(ID::OK);
   EXPECT_EQ(transfer.Transfer({}), TReceiveTransfer::TResult::SaveFailed);
@@ -511,14 +514,8 @@ TEST_F(BillRoadTest, FailedTransferChangesNothing) {
 // source bill gone.
 TEST_F(BillRoadTest, ATransferWhoseAnswerIsLostIsTakenAsStored) {
   TDialogAnswerer answers;
-  ASSERT_EQ(OpenTestBill(QStringLiteral("S-T1"), QStringLiteral("001-R108"), QString(),
-                         {{QStringLiteral("S-T1-L1"), QStringLiteral("D004"), QString()}}).first, 0);
-  ASSERT_EQ(OpenTestBill(QStringLiteral("S-T2"), QStringLiteral("001-R109"), QString(),
-                         {{QStringLiteral("S-T2-L1"), QStringLiteral("D004"), QString()}}).first, 0);
   TReceiveTransfer transfer(FBill);
-  transfer.SetModal(TReceiveChangeModal::cRMRoom);
-  ASSERT_TRUE(transfer.SetSource(QStringLiteral("108")));
-  ASSERT_TRUE(transfer.SetTarget(QStringLiteral("109")));
+  ASSERT_NO_FATAL_FAILURE(ReadyTransfer(transfer, QStringLiteral("S-T1"), QStringLiteral("S-T2")));
   answers.Answer(ID::YES).Answer(ID::OK);
   TAnswerDropper relay(FFixture->Server().Port(), "SaveTurnData");
   TWorkstationThrough through(relay, FFixture->Folder(), FFixture->Server());
