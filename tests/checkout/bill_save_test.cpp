@@ -437,23 +437,26 @@ void BillSave::ALostAnswerOfAChangedQuantityIsTakenAsStored() {
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_ID = 'LQ1' AND F_AMOUNT = 4")), 1);
 }
 
-// Saves of saved lines changed (a price, a start moment, a technician) or
-// deleted, whose answer the link lost after the server stored them, go on
-// as stored.
+// Saves of saved lines changed (a price, a start moment, a technician),
+// deleted or returned, whose answer the link lost after the server stored
+// them, go on as stored.
 TEST_F(BillSave, ALostAnswerOfChangedOrDeletedLinesIsTakenAsStored) {
+  // Each change works on the bill standing on its first line and technician.
   struct {
     const char* name;
-    std::function<void(TClientDataSet* lines, TClientDataSet* workers)> change;
+    std::function<void(TBillSession& bill)> change;
     const char* stored;  // counts 1 once the change is stored
   } cases[] = {
-      {"price", [](TClientDataSet* l, TClientDataSet*) { SetField(l, "F_PRICE", Money("25.5")); },
+      {"price", [](TBillSession& b) { SetField(b.cdsConsume, "F_PRICE", Money("25.5")); },
        "SELECT COUNT(*) FROM T_CONSUME WHERE F_ID = '%1' AND F_PRICE = 25.5"},
-      {"start", [](TClientDataSet* l, TClientDataSet*) { SetField(l, "F_STARTDATETIME", Variant(At("2024-05-01 11:00:00"))); },
+      {"start", [](TBillSession& b) { SetField(b.cdsConsume, "F_STARTDATETIME", Variant(At("2024-05-01 11:00:00"))); },
        "SELECT COUNT(*) FROM T_CONSUME WHERE F_ID = '%1' AND F_STARTDATETIME IS NOT NULL"},
-      {"technician", [](TClientDataSet*, TClientDataSet* w) { SetField(w, "F_WORKERID", Q("WK2")); },
+      {"technician", [](TBillSession& b) { SetField(b.cdsConsumeWorker, "F_WORKERID", Q("WK2")); },
        "SELECT COUNT(*) FROM T_CONSUMEWORKER WHERE F_CONSUMEID = '%1' AND F_WORKERID = 'WK2'"},
-      {"deleted", [](TClientDataSet* l, TClientDataSet*) { l->Delete(); },
+      {"deleted", [](TBillSession& b) { b.cdsConsume->Delete(); },
        "SELECT 1 - COUNT(*) FROM T_CONSUME WHERE F_ID = '%1'"},
+      {"returned", [](TBillSession& b) { b.Assist().BackConsume(); },
+       "SELECT COUNT(*) FROM T_CONSUME WHERE F_BACKCONSUMEID = '%1' AND F_AMOUNT = -1"},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -470,10 +473,9 @@ TEST_F(BillSave, ALostAnswerOfChangedOrDeletedLinesIsTakenAsStored) {
     ASSERT_TRUE(local.Bill().Cash().SaveConsume(false, false, false));
     Reopen(local, QString::fromUtf8(reception));
     TClientDataSet* lines = local.Bill().cdsConsume;
-    TClientDataSet* workers = local.Bill().cdsConsumeWorker;
     ASSERT_TRUE(lines->Locate(Q("F_ID"), Variant(QString::fromUtf8(line))));
-    workers->First();
-    c.change(lines, workers);
+    local.Bill().cdsConsumeWorker->First();
+    c.change(local.Bill());
 
     EXPECT_TRUE(WithAnswerLost("TConsumeRule\",\"method\":\"Save\"",
                                [&] { return local.Bill().Cash().SaveConsume(false, false, false); }));
