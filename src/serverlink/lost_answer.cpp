@@ -67,33 +67,35 @@ bool LostAnswer::Holds(const std::function<Variant()>& aRead, const Variant& aDe
     const TDataPacket sent = TDataPacket::Parse(aDelta.toBytes());
     const int key = sent.FieldIndex(QLatin1String(aKey));
     if (key < 0) return false;
-    bool changes = false;
-    for (const TPacketRow& r : sent.Rows) changes = changes || r.State != TPacketRowState::Unmodified;
-    if (!changes) return false;
     const TDataPacket held = TDataPacket::Parse(aRead().toBytes());
     const int heldKey = held.FieldIndex(QLatin1String(aKey));
     if (heldKey < 0) return false;
     QHash<QString, const TPacketRow*> byKey;
     for (const TPacketRow& r : held.Rows) byKey.insert(KeyText(r.Values[size_t(heldKey)]), &r);
+    // Whether anything of the delta could be told apart from a save that
+    // never reached the server.
+    bool told = false;
     for (const TPacketRow& r : sent.Rows) {
       if (r.State == TPacketRowState::Unmodified) continue;
       const TDeltaRow row(sent, r);
       // A modified row stands under its key as it is now.
       const TPacketRow* now = byKey.value(KeyText(row.NewValue(key)));
-      if (r.State == TPacketRowState::Deleted) {
-        if (now) return false;
+      if (r.State == TPacketRowState::Deleted || r.State == TPacketRowState::Inserted) {
+        if ((r.State == TPacketRowState::Deleted) == (now != nullptr)) return false;
+        told = true;
         continue;
       }
       if (!now) return false;
-      if (r.State != TPacketRowState::Modified) continue;
       for (int i = 0; i < row.FieldCount(); ++i) {
         if (!row.Changed(i)) continue;
         // A field the read leaves out is none of the table's.
         const int at = held.FieldIndex(row.FieldName(i));
-        if (at >= 0 && !Same(row.FieldType(i), row.NewValue(i), now->Values[size_t(at)])) return false;
+        if (at < 0) continue;
+        if (!Same(row.FieldType(i), row.NewValue(i), now->Values[size_t(at)])) return false;
+        told = true;
       }
     }
-    return true;
+    return told;
   } catch (const std::exception&) {
     return false;
   }

@@ -20,8 +20,9 @@ bool Stored(const std::function<Variant()>& aRead, const char* aField, const QSt
 // hold what aDelta sent: its inserted rows, found by aKey; its modified
 // rows with each changed field at the new value, compared as the delta's
 // field kind (money as money, moments to the millisecond); none of its
-// deleted rows. False for a delta that changes nothing, or when the server
-// cannot be asked.
+// deleted rows. False when the delta tells nothing apart (no row inserted
+// or deleted, no changed field the read answers), or when the server cannot
+// be asked.
 bool Holds(const std::function<Variant()>& aRead, const Variant& aDelta, const char* aKey = "F_ID");
 // The texts of aField in aDelta's changed rows, before and after the
 // change, each once (the bills a delta touches, to read them back).
