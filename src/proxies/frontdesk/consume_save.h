@@ -45,5 +45,5 @@ TConsumeSaveResult SaveConsumeDelta(TConsumeRuleClient& proxy, const Variant& de
 // After a consumption save whose answer the link lost: whether the server
 // holds what it sent, read back by the bills its deltas touch: the lines'
 // changes, or the technicians' when it changes no line (one transaction
-// stores them all or none). False when neither delta changes anything.
+// stores them all or none). False when the delta read tells nothing apart.
 bool ConsumeDeltasHeld(const Variant& aLines, const Variant& aWorkers);
