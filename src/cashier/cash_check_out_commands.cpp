@@ -24,9 +24,11 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/frontdesk/consume_rule_client.h"
+#include "proxies/frontdesk/consume_save.h"
 #include "proxies/members/expense_card_rule_client.h"
 #include "rights/temp_accredit.h"
 #include "serverlink/cds_dssm.h"
+#include "serverlink/lost_answer.h"
 #include "serverlink/proxy_base.h"
 
 using cashier::Info;
@@ -534,9 +536,11 @@ void TCashCheckOutCommands::bbtnSaveClick() {
     if (stop->ChangeCount() > 0) {
       int errors = 0;
       QString message;
+      const Variant delta = stop->Delta();
       try {
-        TConsumeRuleClient client;
-        client.SaveConsume(stop->Delta(), errors, message);
+        // A lost answer over stored stop records goes on as stored.
+        LostAnswer::Save([&] { TConsumeRuleClient().SaveConsume(delta, errors, message); },
+                         [&] { return ConsumeDeltasHeld(delta, Variant::Null()); });
       } catch (const std::exception& e) {
         errors = errors == 0 ? 1 : errors;
         message = QString::fromUtf8(e.what());

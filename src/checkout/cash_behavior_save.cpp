@@ -21,8 +21,8 @@
 #include "checkout/wexo_log_analysis.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
-#include "platform/data_packet.h"
 #include "proxies/frontdesk/consume_rule_client.h"
+#include "proxies/frontdesk/consume_save.h"
 #include "proxies/frontdesk/smart_message_rule_client.h"
 #include "rotation/queue/worker_queue_statistics_rule.h"
 #include "serverlink/base_dssm.h"
@@ -190,21 +190,6 @@ TCashBehavior::TSaveSteps& Steps() {
   return steps;
 }
 
-// The number and bill of a line the delta inserts; empty when it inserts
-// none.
-std::pair<QString, QString> InsertedLine(const Variant& aDelta) {
-  if (aDelta.isEmptyOrNull()) return {};
-  try {
-    const TDataPacket p = TDataPacket::Parse(aDelta.toBytes());
-    const int id = p.FieldIndex(QStringLiteral("F_ID")), bill = p.FieldIndex(QStringLiteral("F_RECEIVEID"));
-    if (id < 0 || bill < 0) return {};
-    for (const TPacketRow& r : p.Rows)
-      if (r.State == TPacketRowState::Inserted) return {r.Values[size_t(id)].toString(), r.Values[size_t(bill)].toString()};
-  } catch (const std::exception&) {
-  }
-  return {};
-}
-
 template <typename Fn>
 void RunStep(const Fn& fn, TBillSession& bill) {
   if (fn) fn(bill);
@@ -291,8 +276,7 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
                                   expenseCardDelta);
 
   // 8. The save. A lost link counts as a failed save, unless the server
-  // holds a new line of it: nothing is merged, so the bill can be saved
-  // again.
+  // holds what it sent: nothing is merged, so the bill can be saved again.
   TConsumeRuleClient proxy;
   BackupDeletedBusinessData();
   if (!packet.isEmptyOrNull()) {
@@ -306,11 +290,7 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
             else
               proxy.Save(packet, errors, message, false);
           },
-          [&] {
-            const std::pair<QString, QString> line = InsertedLine(consumeDelta);
-            return !line.first.isEmpty() &&
-                   LostAnswer::Stored([&] { return TConsumeRuleClient().GetByReceiveID(line.second); }, "F_ID", line.first);
-          });
+          [&] { return ConsumeDeltasHeld(consumeDelta, workerDelta); });
     } catch (const std::exception& e) {
       errors = errors == 0 ? 1 : errors;
       message = QString::fromUtf8(e.what());
@@ -339,8 +319,17 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
       }
     }
     int errors = -1;
+    const Variant teaDelta = tea->Delta();
     try {
-      proxy.SaveConsumeAndTeaBillData(Variant::Null(), tea->Delta(), Variant::Null(), 1, errors, teaBillMessage);
+      LostAnswer::Save(
+          [&] { proxy.SaveConsumeAndTeaBillData(Variant::Null(), teaDelta, Variant::Null(), 1, errors, teaBillMessage); },
+          [&] {
+            const QStringList bills = LostAnswer::Texts(teaDelta, "F_RECEIVEID");
+            const bool held = bills.size() == 1 &&
+                              LostAnswer::Holds([&] { return TConsumeRuleClient().GetTeaBillByReceiveID(bills[0]); }, teaDelta);
+            if (held) errors = 0;
+            return held;
+          });
     } catch (const std::exception& e) {
       errors = errors == 0 ? 1 : errors;
       teaBillMessage = QString::fromUtf8(e.what());

@@ -36,6 +36,7 @@
 #include "reception/reception_messages.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/dssm_fields.h"
+#include "serverlink/lost_answer.h"
 #include "serverlink/speak_option.h"
 #include "serverlink/wexo_service.h"
 
@@ -268,7 +269,15 @@ void TGratistConsumeEdiTForm::Save() {
   TConsumeRuleClient consume;
   int errors = 0;
   QString message;
-  consume.SaveConsumeAndTeaBillData(itemDelta, teaDelta, Variant(), 1, errors, message);
+  // A lost answer over stored items and tea bills goes on as stored (one
+  // transaction holds both).
+  LostAnswer::Save([&] { consume.SaveConsumeAndTeaBillData(itemDelta, teaDelta, Variant(), 1, errors, message); },
+                   [&] {
+                     TConsumeRuleClient read;
+                     return itemDelta.isEmptyOrNull()
+                                ? LostAnswer::Holds([&] { return read.GetTeaBillByReceiveID(FReceiveID); }, teaDelta)
+                                : LostAnswer::Holds([&] { return read.GetGratisConsumeByReceiveID(FReceiveID); }, itemDelta);
+                   });
   if (errors == 0) consume.AsyncNotifyGenerateRoom(CurrentShopID);
   TWexoBackgroundWorker::Schedule(1005);
   if (errors != 0) {

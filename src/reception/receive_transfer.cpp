@@ -19,6 +19,7 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/frontdesk/consume_rule_client.h"
+#include "proxies/frontdesk/consume_save.h"
 #include "proxies/frontdesk/hand_brand_rule_client.h"
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "proxies/frontdesk/room_rule_client.h"
@@ -29,6 +30,7 @@
 #include "reportengine/report.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/dssm_fields.h"
+#include "serverlink/lost_answer.h"
 #include "serverlink/wexo_service.h"
 
 namespace {
@@ -570,10 +572,16 @@ TReceiveTransfer::TResult TReceiveTransfer::Transfer(const TOptions& aOptions) {
   }
   int errors = 0;
   QString message;
-  // The change log travels with the move: both are saved or neither.
-  TConsumeRuleClient().SaveTurnData(FLines->ChangeCount() ? FLines->Delta() : Variant::Null(),
-                                           FWorkers->Active() && FWorkers->ChangeCount() ? FWorkers->Delta() : Variant::Null(),
-                                           FChangeLog->Delta(), QuotedFilterList(emptied), target, errors, message);
+  // The change log travels with the move: both are saved or neither. A lost
+  // answer over a stored move goes on as stored.
+  const Variant lines = FLines->ChangeCount() ? FLines->Delta() : Variant::Null();
+  const Variant workers = FWorkers->Active() && FWorkers->ChangeCount() ? FWorkers->Delta() : Variant::Null();
+  LostAnswer::Save(
+      [&] {
+        TConsumeRuleClient().SaveTurnData(lines, workers, FChangeLog->Delta(), QuotedFilterList(emptied), target, errors,
+                                          message);
+      },
+      [&] { return ConsumeDeltasHeld(lines, workers); });
   if (errors > 0 || errors == -1) {
     ReceptionInfo(QStringLiteral("转") + MsgCaption() + QStringLiteral("时出现错误！请检查 ") + message);
     return TResult::SaveFailed;

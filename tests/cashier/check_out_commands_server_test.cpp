@@ -20,6 +20,7 @@
 #include "serverlink/proxy_base.h"
 #include "tests/cashier/check_out_commands_host.h"
 #include "tests/checkout/bill_fixture.h"
+#include "tests/support/answer_dropper.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
 
@@ -108,6 +109,38 @@ TEST(CheckOutCommandsServer, AFailedSaveOfACheckedOutBillKeepsTheWindowAndTheBil
 }  // namespace
 
 namespace {
+
+// The bill's stop records, saved after the bill, whose answer the link lost
+// after the server stored them go on as stored: no failure told, nothing
+// left to save again.
+TEST(CheckOutCommandsServer, StopRecordsWhoseAnswerIsLostAreTakenAsStored) {
+  TProxyFixture server([](TRuleRegistry&) {});
+  server.Server().Database().ExecuteScript(QStringLiteral(
+      "INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_DELAYID) VALUES ('R1-S1', 'R1', 'StopClock', 'L1');"));
+  TDialogAnswerer answers;
+  TBillFixture bill;
+  bill.Goods({"G1", "100"});
+  bill.Reception({"R1", "RM1"});
+  bill.Line({"L1", "G1"});
+  struct THost : TPayCommandsHost {
+    TClientDataSet Stops;
+    TClientDataSet* ConsumeStop() override { return &Stops; }
+  } host;
+  host.Stops.SetData(TConsumeRuleClient().GetStopConsumeByAutoID(QStringLiteral("R1")));
+  host.Stops.Edit();
+  host.Stops.FieldByName(QStringLiteral("F_ENDDATETIME"))->SetAsVariant(Variant(At("2024-05-01 11:00:00")));
+  host.Stops.Post();
+  TRecordedCheckOutCommands commands(host, bill.Bill());
+  TAnswerDropper relay(server.Server().Port(), "TConsumeRule\",\"method\":\"SaveConsume\"");
+  TWorkstationThrough through(relay, server.Folder(), server.Server());
+  relay.Arm();
+  commands.bbtnSaveClick();
+  EXPECT_TRUE(answers.Calls().empty()) << answers.Last().text.toStdString();
+  EXPECT_EQ(host.Stops.ChangeCount(), 0);
+  EXPECT_EQ(server.Server().Database().Scalar(
+                QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_ID = 'R1-S1' AND F_ENDDATETIME IS NOT NULL")).toInt(),
+            1);
+}
 
 // After a partial prior checkout with 继续结账 ticked, the rest of the bill is
 // loaded and checked out again with the pay type the cashier had chosen.

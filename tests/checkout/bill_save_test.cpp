@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
+#include <functional>
 #include <utility>
 
 #include "appserver/database.h"
@@ -80,6 +81,31 @@ class BillSave : public TCheckoutServerSuite {
   void PriorCheckoutsBecomeCheckoutsAllOrNothing();
   void RoomTakesAndReservationStates();
   void ARoomGoesOnTheCleaningListOnce();
+  void ALostAnswerOfAChangedQuantityIsTakenAsStored();
+
+  // Runs aSave with the answer of the next call of aMethod lost after the
+  // server ran it.
+  static bool WithAnswerLost(const char* aMethod, const std::function<bool()>& aSave) {
+    TAnswerDropper relay(Server().Server().Port(), aMethod);
+    TWorkstationThrough through(relay, Server().Folder(), Server().Server());
+    relay.Arm();
+    return aSave();
+  }
+  // The saved lines and technicians of aBill's reception as the cashier
+  // opens them.
+  static void Reopen(TBillFixture& aBill, const QString& aReception) {
+    const QString quoted = QStringLiteral("'%1'").arg(aReception);
+    for (const auto& [ds, data] : {std::pair{aBill.Bill().cdsConsume, TConsumeRuleClient().GetInReceiveID(quoted)},
+                                   std::pair{aBill.Bill().cdsConsumeWorker,
+                                             TConsumeRuleClient().GetConsumeWorkerByRecieveIDS(quoted)}}) {
+      ds->Close();
+      ds->SetData(data);
+    }
+  }
+  bool SaveWithAnswerLost(bool aIsCheckout = false) {
+    return WithAnswerLost("TConsumeRule\",\"method\":\"Save\"",
+                          [&] { return bill.Bill().Cash().SaveConsume(false, aIsCheckout, false); });
+  }
 
   TBillFixture bill;
   TDialogAnswerer answers;
@@ -386,6 +412,124 @@ TEST_F(BillSave, ALostAnswerOfANewBillIsTakenAsStored) {
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE WHERE F_ID = '%1'").arg(id)), 1);
 }
 
+// A save of a changed quantity whose answer the link lost after the server
+// stored it goes on as stored; the bill is saved again and checked out.
+void BillSave::ALostAnswerOfAChangedQuantityIsTakenAsStored() {
+  bill.Goods({"G1", "30"});
+  bill.Reception({"RQ1"});
+  bill.Line({"LQ1", "G1"});
+  ASSERT_TRUE(bill.Bill().Cash().SaveConsume(false, false, false));
+  Reopen(bill, Q("RQ1"));
+  TClientDataSet* lines = bill.Bill().cdsConsume;
+  lines->First();
+  SetField(lines, "F_AMOUNT", Currency(3));
+
+  EXPECT_TRUE(SaveWithAnswerLost());
+  EXPECT_TRUE(answers.Calls().empty());
+  EXPECT_EQ(lines->ChangeCount(), 0);
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_ID = 'LQ1' AND F_AMOUNT = 3")), 1);
+
+  SetField(lines, "F_AMOUNT", Currency(4));
+  EXPECT_TRUE(bill.Bill().Cash().SaveConsume(false, false, false));
+  EXPECT_TRUE(bill.Bill().Cash().SaveConsume(false, true, false));
+  EXPECT_TRUE(answers.Calls().empty());
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_RECEIVEID = 'RQ1'")), 1);
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_ID = 'LQ1' AND F_AMOUNT = 4")), 1);
+}
+
+// Saves of saved lines changed (a price, a start moment, a technician),
+// deleted or returned, whose answer the link lost after the server stored
+// them, go on as stored.
+TEST_F(BillSave, ALostAnswerOfChangedOrDeletedLinesIsTakenAsStored) {
+  // Each change works on the bill standing on its first line and technician.
+  struct {
+    const char* name;
+    std::function<void(TBillSession& bill)> change;
+    const char* stored;  // counts 1 once the change is stored
+  } cases[] = {
+      {"price", [](TBillSession& b) { SetField(b.cdsConsume, "F_PRICE", Money("25.5")); },
+       "SELECT COUNT(*) FROM T_CONSUME WHERE F_ID = '%1' AND F_PRICE = 25.5"},
+      {"start", [](TBillSession& b) { SetField(b.cdsConsume, "F_STARTDATETIME", Variant(At("2024-05-01 11:00:00"))); },
+       "SELECT COUNT(*) FROM T_CONSUME WHERE F_ID = '%1' AND F_STARTDATETIME IS NOT NULL"},
+      {"technician", [](TBillSession& b) { SetField(b.cdsConsumeWorker, "F_WORKERID", Q("WK2")); },
+       "SELECT COUNT(*) FROM T_CONSUMEWORKER WHERE F_CONSUMEID = '%1' AND F_WORKERID = 'WK2'"},
+      {"deleted", [](TBillSession& b) { b.cdsConsume->Delete(); },
+       "SELECT 1 - COUNT(*) FROM T_CONSUME WHERE F_ID = '%1'"},
+      {"returned", [](TBillSession& b) { b.Assist().BackConsume(); },
+       "SELECT COUNT(*) FROM T_CONSUME WHERE F_BACKCONSUMEID = '%1' AND F_AMOUNT = -1"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TBillFixture local;
+    ShopParameter.IsAllowSetHandBrandNull = ShopParameter.IsAllowSetRoomNull = ShopParameter.IsNullConsumeWorker = true;
+    const QByteArray reception = QStringLiteral("RC%1").arg(n).toUtf8(), line = QStringLiteral("LC%1").arg(n).toUtf8(),
+                     worker = QStringLiteral("WC%1").arg(n++).toUtf8();
+    local.Goods({"G1", "30"});
+    local.Reception({reception.constData()});
+    local.Line({line.constData(), "G1"});
+    local.Line({(line + "-2").constData(), "G1"});
+    local.Worker({worker.constData(), line.constData(), "WK1"});
+    ASSERT_TRUE(local.Bill().Cash().SaveConsume(false, false, false));
+    Reopen(local, QString::fromUtf8(reception));
+    TClientDataSet* lines = local.Bill().cdsConsume;
+    ASSERT_TRUE(lines->Locate(Q("F_ID"), Variant(QString::fromUtf8(line))));
+    local.Bill().cdsConsumeWorker->First();
+    c.change(local.Bill());
+
+    EXPECT_TRUE(WithAnswerLost("TConsumeRule\",\"method\":\"Save\"",
+                               [&] { return local.Bill().Cash().SaveConsume(false, false, false); }));
+    EXPECT_TRUE(answers.Calls().empty());
+    EXPECT_EQ(lines->ChangeCount(), 0);
+    EXPECT_EQ(Count(Q(c.stored).arg(QString::fromUtf8(line))), 1);
+  }
+}
+
+// A lost answer over a save the server refused stays a failure: nothing is
+// stored and the bill saves once it is put right.
+TEST_F(BillSave, ALostAnswerOfARefusedSaveIsAFailure) {
+  bill.Goods({"G1", "30"});
+  bill.Reception({"RR1"});
+  bill.Line({"LR1", "G1"});
+  bill.Worker({"WR1", "LR1", "WK1"});
+  ASSERT_TRUE(bill.Bill().Cash().SaveConsume(false, false, false));
+  Reopen(bill, Q("RR1"));
+  TClientDataSet* lines = bill.Bill().cdsConsume;
+  TClientDataSet* workers = bill.Bill().cdsConsumeWorker;
+  lines->First();
+  SetField(lines, "F_AMOUNT", Currency(2));
+  workers->First();
+  SetField(workers, "F_HEADSHIPID", Variant::Null());
+  answers.Answer(ID::OK);
+
+  EXPECT_FALSE(SaveWithAnswerLost());
+  ASSERT_EQ(answers.Calls().size(), 1u);
+  EXPECT_TRUE(answers.Last().text.startsWith(Q("保存消费信息时有错误产生，请检查！"))) << answers.Last().text.toStdString();
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_ID = 'LR1' AND F_AMOUNT = 1")), 1);
+  EXPECT_GT(lines->ChangeCount(), 0);
+
+  SetField(workers, "F_HEADSHIPID", Q("H1"));
+  EXPECT_TRUE(bill.Bill().Cash().SaveConsume(false, false, false));
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_ID = 'LR1' AND F_AMOUNT = 2")), 1);
+}
+
+// A tea bill whose answer the link lost after the server stored it goes on
+// as stored: no error, the tea bill closed.
+TEST_F(BillSave, ALostAnswerOfATeaBillIsTakenAsStored) {
+  ShopParameter.IsUseTeaBill = true;
+  bill.Goods({"G1", "30"});
+  bill.Reception({"RT2"});
+  bill.Line({"LT2", "G1"});
+  TClientDataSet* tea = bill.Bill().cdsTeaBill;
+  bill.Row(tea, {{"F_ID", "TB-RT2"}, {"F_RECEIVEID", "RT2"}});
+
+  EXPECT_TRUE(WithAnswerLost("\"method\":\"SaveConsumeAndTeaBillData\"",
+                             [&] { return bill.Bill().Cash().SaveConsume(false, false, false); }));
+  EXPECT_TRUE(answers.Calls().empty());
+  EXPECT_FALSE(tea->Active());
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_TEABILL WHERE F_ID = 'TB-RT2' AND F_RECEIVEID = 'RT2'")), 1);
+}
+
 // With the data upload on, a reception save writes the records of the
 // reception itself: the opening under the new id, then a group change.
 TEST_F(BillSave, TheUploadLogOfAReceptionSaveNamesTheBill) {
@@ -674,6 +818,8 @@ TEST_F(BillSave, RoomTakesAndReservationStates) { RoomTakesAndReservationStates(
 TEST_F(BillSaveOnPostgres, RoomTakesAndReservationStates) { RoomTakesAndReservationStates(); }
 TEST_F(BillSave, ARoomGoesOnTheCleaningListOnce) { ARoomGoesOnTheCleaningListOnce(); }
 TEST_F(BillSaveOnPostgres, ARoomGoesOnTheCleaningListOnce) { ARoomGoesOnTheCleaningListOnce(); }
+TEST_F(BillSave, ALostAnswerOfAChangedQuantityIsTakenAsStored) { ALostAnswerOfAChangedQuantityIsTakenAsStored(); }
+TEST_F(BillSaveOnPostgres, ALostAnswerOfAChangedQuantityIsTakenAsStored) { ALostAnswerOfAChangedQuantityIsTakenAsStored(); }
 
 }  // namespace
 

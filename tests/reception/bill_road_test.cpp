@@ -26,6 +26,7 @@
 #include "reception/reception_grid.h"
 #include "serverlink/cds_dssm.h"
 #include "tests/reception/reception_fixture.h"
+#include "tests/support/answer_dropper.h"
 
 namespace {
 
@@ -58,6 +59,15 @@ class BillRoadTest : public TReceptionTest {
   }
   static QString StoredState(const QString& room) {
     return One(QStringLiteral("SELECT F_STATE FROM T_ROOM WHERE F_ID = '%1'").arg(room));
+  }
+  // Bills aFrom on room 108 and aTo on room 109 with a line each, and
+  // aTransfer from 108 to 109 ready to run.
+  void ReadyTransfer(TReceiveTransfer& aTransfer, const QString& aFrom, const QString& aTo) {
+    for (const auto& [bill, room] : {std::pair{aFrom, QStringLiteral("001-R108")}, std::pair{aTo, QStringLiteral("001-R109")}})
+      ASSERT_EQ(OpenTestBill(bill, room, QString(), {{bill + QStringLiteral("-L1"), QStringLiteral("D004"), QString()}}).first, 0);
+    aTransfer.SetModal(TReceiveChangeModal::cRMRoom);
+    ASSERT_TRUE(aTransfer.SetSource(QStringLiteral("108")));
+    ASSERT_TRUE(aTransfer.SetTarget(QStringLiteral("109")));
   }
   TCashFormContext FCash;
 };
@@ -488,14 +498,8 @@ TEST_F(BillRoadTest, TransferWritesItsUploadLogAndCleaning) {
 // source bill as they were: the target bill closed meanwhile.
 TEST_F(BillRoadTest, FailedTransferChangesNothing) {
   TDialogAnswerer answers;
-  ASSERT_EQ(OpenTestBill(QStringLiteral("S-F1"), QStringLiteral("001-R108"), QString(),
-                         {{QStringLiteral("S-F1-L1"), QStringLiteral("D004"), QString()}}).first, 0);
-  ASSERT_EQ(OpenTestBill(QStringLiteral("S-F2"), QStringLiteral("001-R109"), QString(),
-                         {{QStringLiteral("S-F2-L1"), QStringLiteral("D004"), QString()}}).first, 0);
   TReceiveTransfer transfer(FBill);
-  transfer.SetModal(TReceiveChangeModal::cRMRoom);
-  ASSERT_TRUE(transfer.SetSource(QStringLiteral("108")));
-  ASSERT_TRUE(transfer.SetTarget(QStringLiteral("109")));
+  ASSERT_NO_FATAL_FAILURE(ReadyTransfer(transfer, QStringLiteral("S-F1"), QStringLiteral("S-F2")));
   Sql(QStringLiteral("UPDATE T_RECEIVE SET F_CHECKOUTID = 'C-X' WHERE F_ID = 'S-F2'"));
   answers.Answer(ID::YES).Answer(ID::OK);
   EXPECT_EQ(transfer.Transfer({}), TReceiveTransfer::TResult::SaveFailed);
@@ -503,6 +507,23 @@ TEST_F(BillRoadTest, FailedTransferChangesNothing) {
   EXPECT_EQ(One(QStringLiteral("SELECT F_RECEIVEID FROM T_CONSUME WHERE F_ID = 'S-F1-L1'")), QStringLiteral("S-F1"));
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_CONSUMECHANGELOG WHERE F_CONSUMEID = 'S-F1-L1'")), QStringLiteral("0"));
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE WHERE F_ID = 'S-F1'")), QStringLiteral("1"));
+}
+
+// A transfer whose answer the link lost after the server stored it goes on
+// as stored: no error, the lines on the target bill once, the emptied
+// source bill gone.
+TEST_F(BillRoadTest, ATransferWhoseAnswerIsLostIsTakenAsStored) {
+  TDialogAnswerer answers;
+  TReceiveTransfer transfer(FBill);
+  ASSERT_NO_FATAL_FAILURE(ReadyTransfer(transfer, QStringLiteral("S-T1"), QStringLiteral("S-T2")));
+  answers.Answer(ID::YES).Answer(ID::OK);
+  TAnswerDropper relay(FFixture->Server().Port(), "SaveTurnData");
+  TWorkstationThrough through(relay, FFixture->Folder(), FFixture->Server());
+  relay.Arm();
+  EXPECT_EQ(transfer.Transfer({}), TReceiveTransfer::TResult::Done);
+  EXPECT_EQ(answers.Texts().last(), QStringLiteral("转房间操作成功!"));
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_RECEIVEID = 'S-T2'")), QStringLiteral("2"));
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE WHERE F_ID = 'S-T1'")), QStringLiteral("0"));
 }
 
 // Row colours of the lock lists: 9 minutes left red, 10 white, over silver;

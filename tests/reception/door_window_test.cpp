@@ -41,6 +41,7 @@
 #include "serverlink/cds_dssm.h"
 #include "tests/reception/door_fixture.h"
 #include "tests/reception/recording_cashier.h"
+#include "tests/support/answer_dropper.h"
 #include "tests/support/modal_watch.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_fill.h"
@@ -470,6 +471,28 @@ TEST_F(DoorWindowTest, FreeItemsGridNamesItemsAndMarksUnsavedLines) {
   ASSERT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_GRATISCONSUME WHERE F_RECEIVEID = 'D-R0003'")), QStringLiteral("2"));
   ASSERT_EQ(m->rowCount(), 2);
   EXPECT_NE(background(), QColor(0xC0, 0xDC, 0xC0));
+  Sql(QStringLiteral("DELETE FROM T_GRATISCONSUME WHERE F_RECEIVEID = 'D-R0003'"));
+}
+
+// A delivery of a saved free item whose answer the link lost after the
+// server stored it goes on as stored: no failure told, the item delivered.
+TEST_F(DoorWindowTest, AFreeItemSaveWhoseAnswerIsLostIsTakenAsStored) {
+  const std::unique_ptr<TGratistConsumeEdiTForm> shown = ShowFreeItemsWithTwoTeas();
+  TGratistConsumeEdiTForm& form = *shown;
+  form.Edit().AddGoods({QStringLiteral("D008"), QString(), Currency(0)}, true, false, {}, QString(), TDateTime::Now());
+  form.Save();
+  ASSERT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_GRATISCONSUME WHERE F_RECEIVEID = 'D-R0003'")), QStringLiteral("1"));
+  form.DeliverItem();
+  {
+    TAnswerDropper relay(FFixture->Server().Port(), "SaveConsumeAndTeaBillData");
+    TWorkstationThrough through(relay, FFixture->Folder(), FFixture->Server());
+    relay.Arm();
+    form.Save();
+  }
+  EXPECT_TRUE(FAnswerer.Calls().empty());
+  EXPECT_EQ(form.Edit().Items()->ChangeCount(), 0);
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_GRATISCONSUME WHERE F_RECEIVEID = 'D-R0003' AND F_ENDDATETIME IS NOT NULL")),
+            QStringLiteral("1"));
   Sql(QStringLiteral("DELETE FROM T_GRATISCONSUME WHERE F_RECEIVEID = 'D-R0003'"));
 }
 

@@ -4,6 +4,8 @@
 #include <exception>
 
 #include "proxies/frontdesk/consume_rule_client.h"
+#include "serverlink/dssm_fields.h"
+#include "serverlink/lost_answer.h"
 
 namespace {
 
@@ -67,4 +69,11 @@ TConsumeSaveResult SaveConsumeDelta(TConsumeRuleClient& proxy, const Variant& de
   }
   notifyOnSuccess(proxy, r, notices);
   return r;
+}
+
+bool ConsumeDeltasHeld(const Variant& aLines, const Variant& aWorkers) {
+  TConsumeRuleClient proxy;
+  const auto bills = [](const Variant& delta) { return QuotedFilterList(LostAnswer::Texts(delta, "F_RECEIVEID")); };
+  if (!aLines.isEmptyOrNull()) return LostAnswer::Holds([&] { return proxy.GetInReceiveID(bills(aLines)); }, aLines);
+  return LostAnswer::Holds([&] { return proxy.GetConsumeWorkerInRecieveID(bills(aWorkers)); }, aWorkers);
 }

@@ -41,3 +41,9 @@ TConsumeSaveResult SaveConsumeByCheckout(TConsumeRuleClient& proxy, const Varian
 // Delta save of consumption lines (SaveConsume), with the notices after it.
 TConsumeSaveResult SaveConsumeDelta(TConsumeRuleClient& proxy, const Variant& delta,
                                     const TConsumeNotices& notices = {});
+
+// After a consumption save whose answer the link lost: whether the server
+// holds what it sent, read back by the bills its deltas touch: the lines'
+// changes, or the technicians' when it changes no line (one transaction
+// stores them all or none). False when the delta read tells nothing apart.
+bool ConsumeDeltasHeld(const Variant& aLines, const Variant& aWorkers);
