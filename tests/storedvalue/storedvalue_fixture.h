@@ -85,6 +85,10 @@ class StoredValueTest : public ::testing::Test {
   static QString Joined(const QString& aSql) { return JoinedColumn(FFixture->Server().Database(), aSql, u','); }
   // Each row's columns joined by '|', the rows by ';'.
   static QString Rows(const QString& aSql) { return JoinedRows(FFixture->Server().Database(), aSql, u'|', u';'); }
+  // The moment the statement reads first, as "yyyy-mm-dd hh:nn:ss".
+  static QString Moment(const QString& aSql) {
+    return FirstMoment(FFixture->Server().Database(), aSql, Q("yyyy-mm-dd hh:nn:ss"));
+  }
   static void AddMember(const QString& aID, const QString& aMoney, const QString& aRebate = Q("100"),
                         const QString& aShop = Q("001")) {
     Sql(Q("INSERT INTO T_CLIENT (F_ID, F_NAME, F_STATE, F_CANCOSTMONEY, F_SHOPID, F_INTEGRAL, F_REBATE, F_GOODSREBATE,"

@@ -78,6 +78,15 @@ inline QString JoinedRows(TDatabase& db, const QString& sql, QChar columnSeparat
   return rows.join(rowSeparator);
 }
 
+// The moment the statement reads first, in the format (as FormatDateTime
+// takes it), the same on both databases; "<none>" without a row.
+inline QString FirstMoment(TDatabase& db, const QString& sql, const QString& format) {
+  QSqlQuery q = db.Prepare(sql);
+  TDatabase::Exec(q);
+  if (!q.next()) return QStringLiteral("<none>");
+  return db.FromDb(q.value(0), TColumnKind::DateTime).toDateTime().FormatDateTime(format);
+}
+
 class TProxyFixture {
  public:
   // threads: the server's; each open connection (pooled, callback channel)

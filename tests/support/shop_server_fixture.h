@@ -49,13 +49,7 @@ class ShopServerTest : public ::testing::Test {
   // The moment the statement reads first, in the format (as FormatDateTime
   // takes it), the same on both databases.
   static QString ReadMoment(const char* sql, const char* format = "yyyy-mm-dd hh:nn:ss.zzz") {
-    TDatabase& db = FFixture->Server().Database();
-    QSqlQuery q = db.Prepare(QString::fromUtf8(sql));
-    TDatabase::Exec(q);
-    if (!q.next()) return QStringLiteral("<none>");
-    return db.FromDb(q.value(0), TColumnKind::DateTime)
-        .toDateTime()
-        .FormatDateTime(QString::fromUtf8(format));
+    return FirstMoment(FFixture->Server().Database(), QString::fromUtf8(sql), QString::fromUtf8(format));
   }
 
   static inline TProxyFixture* FFixture = nullptr;
