@@ -5,8 +5,8 @@
 // credit bill gone, the voucher free again, the change-log rows and the
 // member's SMS; a second workstation deleting the same bill changes
 // nothing; an edited bill opens again and checks out anew with its remark.
-// The edit, the stock given back and the figures after both also run on
-// PostgreSQL.
+// The stored-value delete, the edit, the stock given back and the figures
+// after both also run on PostgreSQL.
 #include <QDateTime>
 #include <QDateTimeEdit>
 #include <QAbstractButton>
@@ -133,12 +133,13 @@ class BillCorrection : public TReceptionTest {
   void AnEditedCreditBillOpensAgainAndChecksOutWithItsRemark();
   void TheStockTakenOutComesBack();
   void TheFiguresAgreeAfterADeleteAndAnEdit();
+  void ADeletedStoredValueBillGivesEverythingBackOnce();
 };
 using BillCorrectionOnPostgres = BoardOnPostgres<BillCorrection>;
 
 // Stored value with a supplementary recharge and a voucher: the delete
 // gives back what the question announced, once.
-TEST_F(BillCorrection, ADeletedStoredValueBillGivesEverythingBackOnce) {
+void BillCorrection::ADeletedStoredValueBillGivesEverythingBackOnce() {
   OpenBill(FlowQ("B-R1"), FlowQ("001-R108"), FlowQ("B-M1"));
   {
     TInputTicket entry(FBill);
@@ -191,14 +192,14 @@ TEST_F(BillCorrection, ADeletedStoredValueBillGivesEverythingBackOnce) {
   EXPECT_EQ(Count(FlowQ("SELECT COUNT(*) FROM T_SUPPLEMENT WHERE F_ID = 'B-S1'")) +
                 Count(FlowQ("SELECT COUNT(*) FROM T_SUPPLEMENTPAYMENT WHERE F_SupplementID = 'B-S1'")),
             0);
-  EXPECT_EQ(One(FlowQ("SELECT F_ACTION || '|' || F_OLDMONEY || '|' || F_CURMONEY FROM T_MONEYLOG WHERE F_KEYID = '%1' "
-                  "AND F_ACTION = '营业流水删单'").arg(id)),
+  EXPECT_EQ(RowsJoined(FlowQ("SELECT F_ACTION, F_OLDMONEY, F_CURMONEY FROM T_MONEYLOG WHERE F_KEYID = '%1' "
+                       "AND F_ACTION = '营业流水删单'").arg(id)),
             FlowQ("营业流水删单|") + (Currency(500) - paid + Currency(70)).toString() + u'|' + (Currency(570)).toString());
   EXPECT_EQ(Count(FlowQ("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_KEYID = 'B-S1' AND F_ACTION = '删除补充充值'")), 1);
   EXPECT_EQ(One(FlowQ("SELECT F_STATE || '|' || COALESCE(F_CHECKOUTID, '') FROM T_TICKET WHERE F_ID = '001-TK0001'")), FlowQ("0|"));
   // The two change-log rows, the row out of the journal, the member told.
-  EXPECT_EQ(One(FlowQ("SELECT GROUP_CONCAT(F_OPERATION, ',') FROM (SELECT F_OPERATION FROM T_DATAUPLOADLOG WHERE F_TABLENAME = "
-                  "'T_CHECKOUT' AND F_KEYID = '%1' ORDER BY F_OPERATION)").arg(id)),
+  EXPECT_EQ(Joined(FlowQ("SELECT F_OPERATION FROM T_DATAUPLOADLOG WHERE F_TABLENAME = 'T_CHECKOUT' AND F_KEYID = '%1' "
+                         "ORDER BY F_OPERATION").arg(id)),
             FlowQ("删单记录备份,营业流水删单"));
   EXPECT_EQ(One(FlowQ("SELECT F_RECEIVEID FROM T_DATAUPLOADLOG WHERE F_KEYID = '%1' AND F_OPERATION = '营业流水删单'").arg(id)),
             FlowQ("'B-R1'"));
@@ -219,6 +220,8 @@ TEST_F(BillCorrection, ADeletedStoredValueBillGivesEverythingBackOnce) {
   // The checkout's own row and the reversal's.
   EXPECT_EQ(Count(FlowQ("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_KEYID = '%1'").arg(id)), 2);
 }
+TEST_F(BillCorrection, ADeletedStoredValueBillGivesEverythingBackOnce) { ADeletedStoredValueBillGivesEverythingBackOnce(); }
+TEST_F(BillCorrectionOnPostgres, ADeletedStoredValueBillGivesEverythingBackOnce) { ADeletedStoredValueBillGivesEverythingBackOnce(); }
 
 // A credit bill edited: the credit and the member's credit total go, the
 // bill is open again with its lines and goes to the cashier with the backup
