@@ -5,8 +5,8 @@
 // credit bill gone, the voucher free again, the change-log rows and the
 // member's SMS; a second workstation deleting the same bill changes
 // nothing; an edited bill opens again and checks out anew with its remark.
-// The stored-value delete, the edit, the stock given back and the figures
-// after both also run on PostgreSQL.
+// The stored-value delete and the refusals, the edit, the stock given back
+// and the figures after both also run on PostgreSQL.
 #include <QDateTime>
 #include <QDateTimeEdit>
 #include <QAbstractButton>
@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QTest>
 #include <functional>
+#include <optional>
 
 #include "cards/verification_word.h"
 #include "checkout/bill_session.h"
@@ -44,6 +45,7 @@
 #include "tests/reception/reception_fixture.h"
 #include "tests/reception/recording_cashier.h"
 #include "tests/support/dialog_answerer.h"
+#include "tests/support/refused_writes.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
 
@@ -134,6 +136,7 @@ class BillCorrection : public TReceptionTest {
   void TheStockTakenOutComesBack();
   void TheFiguresAgreeAfterADeleteAndAnEdit();
   void ADeletedStoredValueBillGivesEverythingBackOnce();
+  void RefusalsLeaveTheBillAsItWas();
 };
 using BillCorrectionOnPostgres = BoardOnPostgres<BillCorrection>;
 
@@ -273,10 +276,11 @@ TEST_F(BillCorrectionOnPostgres, AnEditedCreditBillOpensAgainAndChecksOutWithIts
 // The refusals after the question leave the bill as it was: a stored-value
 // part with the balance on the IC card, a mobile-payment part not refunded
 // (before the question), a backup the server did not keep.
-TEST_F(BillCorrection, RefusalsLeaveTheBillAsItWas) {
+void BillCorrection::RefusalsLeaveTheBillAsItWas() {
   OpenBill(FlowQ("B-R3"), FlowQ("001-R108"));
   ASSERT_TRUE(pipeline.SaveCheckOut(FlowQ("现金"))) << boxes.Texts().join(u'\n').toStdString();
   const QString id = pipeline.LastCheckOutID();
+  std::optional<TDroppedWrites> noBackup;
   struct TCase {
     const char* types;
     std::function<void()> arrange;
@@ -289,9 +293,9 @@ TEST_F(BillCorrection, RefusalsLeaveTheBillAsItWas) {
        [&] { Sql(FlowQ("INSERT INTO T_MICROPAY (F_ID, F_SHOPID, F_CHECKOUTID, F_ISREFUND) VALUES ('B-MP1', '001', '%1', 0)").arg(id)); },
        {ID::OK}, {FlowQ("此结帐单支付方式为微支付,如需改删单需要先退款。")}},
       {"现金",
-       [] {
+       [&] {
          ShopParameter.IsUseDelBusinessDataBackup = true;
-         Db().Exec(FlowQ("CREATE TRIGGER B_NO_BACKUP BEFORE INSERT ON T_DELBUSINESSBACKUP BEGIN SELECT RAISE(IGNORE); END"));
+         noBackup.emplace(Db(), FlowQ("T_DELBUSINESSBACKUP"), FlowQ("INSERT"));
        },
        {ID::YES, ID::OK}, {FlowQ("操作失败，请检查！")}},
   };
@@ -310,9 +314,11 @@ TEST_F(BillCorrection, RefusalsLeaveTheBillAsItWas) {
     SystemParameter.IsMoneySaveCard = 0;
     ShopParameter.IsUseDelBusinessDataBackup = false;
     Sql(FlowQ("DELETE FROM T_MICROPAY WHERE F_ID = 'B-MP1'"));
-    Db().Exec(FlowQ("DROP TRIGGER IF EXISTS B_NO_BACKUP"));
+    noBackup.reset();
   }
 }
+TEST_F(BillCorrection, RefusalsLeaveTheBillAsItWas) { RefusalsLeaveTheBillAsItWas(); }
+TEST_F(BillCorrectionOnPostgres, RefusalsLeaveTheBillAsItWas) { RefusalsLeaveTheBillAsItWas(); }
 
 // The stock the bill took out comes back with the delete (stock taken at
 // checkout, AutoUpdateStorageType 2), in one save with its lines gone.
