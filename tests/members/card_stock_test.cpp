@@ -101,10 +101,11 @@ class CardStockTest : public MembersTest {
   void StockWindowSavesDeletesRefusesAndWritesAnM1Card();
   void StockWindowOpensTheBatchOnItsKindAndChecksATypedSerial();
   void StockCheckFindsNumbersAndSerialsAndTheOpenersAreRegistered();
+  void GeneratedRunsSkipDigitsEndingsAndStockNumbers();
 };
 using CardStockTestOnPostgres = MemberServerOnPostgres<CardStockTest>;
 
-TEST_F(CardStockTest, GeneratedRunsSkipDigitsEndingsAndStockNumbers) {
+void CardStockTest::GeneratedRunsSkipDigitsEndingsAndStockNumbers() {
   TClientDataSet stock;
   CardStock::Load(stock, Q("001"));
   CardStock::AppendRow(stock, Q("800002"), CardStock::KindID, Q("001"), Q("SN-HELD"));
@@ -137,6 +138,8 @@ TEST_F(CardStockTest, GeneratedRunsSkipDigitsEndingsAndStockNumbers) {
   EXPECT_EQ(row.FieldByName(Q("F_USERID"))->AsString(), Q("管理员"));
   EXPECT_EQ(row.FieldByName(Q("F_ISSucceed"))->AsInteger(), 0);
 }
+TEST_F(CardStockTest, GeneratedRunsSkipDigitsEndingsAndStockNumbers) { GeneratedRunsSkipDigitsEndingsAndStockNumbers(); }
+TEST_F(CardStockTestOnPostgres, GeneratedRunsSkipDigitsEndingsAndStockNumbers) { GeneratedRunsSkipDigitsEndingsAndStockNumbers(); }
 
 void CardStockTest::HandRunOfIDCardsDropsARefusedRowAndRetriesOnlyTheUnissued() {
   TBatchCardMangerForm form;

@@ -2,8 +2,8 @@
 // ways listed as one row, and its reversal saved in one call (balance,
 // discount, payments, shares, timed items, balance rows), refused a second
 // time and left whole when the server refuses it, the introducer's bonus
-// points taken back, and the change of pay type: each on SQLite and on
-// PostgreSQL.
+// points taken back, the change of pay type and the edit's refusals: each
+// on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QDateTimeEdit>
@@ -99,6 +99,7 @@ class SupplementJournal : public StoredValueTest {
   void SecondReversalAndServerRefusalChangeNothing();
   void ALostAnswerCountsTheReversalAsDone();
   void PayTypeChangedWithItsPaymentRow();
+  void EditRefusalsAndReceiptReprint();
 };
 using SupplementJournalOnPostgres = StoredValueOnPostgres<SupplementJournal>;
 
@@ -365,7 +366,7 @@ TEST_F(SupplementJournalOnPostgres, PayTypeChangedWithItsPaymentRow) { PayTypeCh
 // "修改(&E)" refuses a top-up and a recharge past the re-entry days
 // (unless right 224), and opens the others; "充值补打" prints the receipt
 // with its print count from the second time on.
-TEST_F(SupplementJournal, EditRefusalsAndReceiptReprint) {
+void SupplementJournal::EditRefusalsAndReceiptReprint() {
   AddMember(Q("SV1"), Q("500"), Q("80"));
   const QString id = Recharge(false);
   QStringList opened;
@@ -414,5 +415,7 @@ TEST_F(SupplementJournal, EditRefusalsAndReceiptReprint) {
   EXPECT_FALSE(pages[0].contains(Q("次打印"))) << pages[0].toStdString();
   EXPECT_TRUE(pages[1].contains(Q("第2次打印"))) << pages[1].toStdString();
 }
+TEST_F(SupplementJournal, EditRefusalsAndReceiptReprint) { EditRefusalsAndReceiptReprint(); }
+TEST_F(SupplementJournalOnPostgres, EditRefusalsAndReceiptReprint) { EditRefusalsAndReceiptReprint(); }
 
 }  // namespace
