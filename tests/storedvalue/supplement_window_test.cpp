@@ -83,6 +83,8 @@ class SupplementWindow : public StoredValueTest {
   void MixedAndMobilePaymentThroughThePaymentDialog();
   void SavedRechargeOpenedForCorrectionKeepsItsPayment();
   void CorrectionKeepsAPayTypeTheListLacks();
+  void MoneyBoxRulesOfTheCardType();
+  void GrantsAndTheSellersRate();
 };
 using SupplementWindowOnPostgres = StoredValueOnPostgres<SupplementWindow>;
 
@@ -222,7 +224,7 @@ TEST_F(SupplementWindowOnPostgres, CashBackWindowPaysTheBalanceBack) { CashBackW
 
 // The hundred rule, the money the stored value and present money follow,
 // and the discounts averaged over the balance.
-TEST_F(SupplementWindow, MoneyBoxRulesOfTheCardType) {
+void SupplementWindow::MoneyBoxRulesOfTheCardType() {
   AddMember(Q("SV1"), Q("100"), Q("90"));
   Sql(Q("UPDATE T_CARDTYPE SET F_ISHUNDRED = 1, F_ISCOPYMONEYWITHSCALE = 1, F_CANCOSTMONEY = 1200 WHERE F_ID = 'S1'"));
   SystemParameter.EnableClientPresentMoney = true;
@@ -250,6 +252,8 @@ TEST_F(SupplementWindow, MoneyBoxRulesOfTheCardType) {
   EXPECT_EQ(form.dbedtGoodsRebate->text(), Q("84.7"));
   EXPECT_EQ(form.dbedtServeRebate3->text(), Q("84.7"));
 }
+TEST_F(SupplementWindow, MoneyBoxRulesOfTheCardType) { MoneyBoxRulesOfTheCardType(); }
+TEST_F(SupplementWindowOnPostgres, MoneyBoxRulesOfTheCardType) { MoneyBoxRulesOfTheCardType(); }
 
 // Money typed by keys into a card type that copies it: Enter or Tab out of
 // the box fills the stored value (with present money on, the gift is 0);
@@ -290,7 +294,7 @@ TEST_F(SupplementWindow, TypedMoneyFillsTheStoredValueOfACopyingCardType) {
 
 // F4 asks a manager for the right the box needs; the seller's commission
 // percent follows his own rate of the card type's goods category.
-TEST_F(SupplementWindow, GrantsAndTheSellersRate) {
+void SupplementWindow::GrantsAndTheSellersRate() {
   AddMember(Q("SV1"), Q("500"), Q("80"));
   UserPopedom[234] = u'0';
   UserPopedom[72] = u'0';
@@ -334,6 +338,8 @@ TEST_F(SupplementWindow, GrantsAndTheSellersRate) {
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_SUPPLEMENT")).toInt(), 0);
   ModuleRegistry().Empty<TTempAccreditService>();
 }
+TEST_F(SupplementWindow, GrantsAndTheSellersRate) { GrantsAndTheSellersRate(); }
+TEST_F(SupplementWindowOnPostgres, GrantsAndTheSellersRate) { GrantsAndTheSellersRate(); }
 
 // The sellers' grid checks each box as the cursor leaves it: an unknown
 // number keeps the cursor, a known one moves it to the share; a share
