@@ -79,6 +79,7 @@ class ExpenseCardWindow : public StoredValueTest {
   void CardLogRangeAndEmptyBounds();
   void ManagerTonesRowsByTheirRemainingTime();
   void MemberTabShowsTheGridOfItsMode();
+  void HubSearchFindsACardByNumberOrNameInAnyCase();
 };
 using ExpenseCardWindowOnPostgres = StoredValueOnPostgres<ExpenseCardWindow>;
 
@@ -309,6 +310,29 @@ TEST_F(ExpenseCardWindow, ManagerOpensTheOtherWindowsThroughTheirSlots) {
   EXPECT_EQ(boxes.Last().text, Q("对不起，您没有该权限！"));
   EXPECT_EQ(boxes.Calls().size(), 2u);
 }
+
+// The hub's search on the usable cards: a card by its number, its inner
+// number, or its holder's name in either case of its letters.
+void ExpenseCardWindow::HubSearchFindsACardByNumberOrNameInAnyCase() {
+  AddCard("K1", "可用", "10", "UK1");
+  AddCard("K2", "可用", "10", "UK2");
+  Sql(Q("UPDATE T_ExpenseCard SET F_NAME = 'Ann Lee' WHERE F_CARDID = 'K1'"));
+  TExpenseCardManageForm form;
+  form.tabs->setCurrentIndex(0);
+  form.show();
+  const QAbstractItemModel* m = form.grdUsable->model();
+  for (const char* text : {"K1", "IK1", "ann", "LEE"}) {
+    form.edtSearch->setText(Q(text));
+    form.Search();
+    QStringList cards;
+    for (int r = 0; r < m->rowCount(); ++r)
+      for (int c = 0; c < m->columnCount(); ++c)
+        if (m->headerData(c, Qt::Horizontal).toString() == Q("消费卡卡号")) cards << m->index(r, c).data().toString();
+    EXPECT_EQ(cards, QStringList{Q("K1")}) << text;
+  }
+}
+TEST_F(ExpenseCardWindow, HubSearchFindsACardByNumberOrNameInAnyCase) { HubSearchFindsACardByNumberOrNameInAnyCase(); }
+TEST_F(ExpenseCardWindowOnPostgres, HubSearchFindsACardByNumberOrNameInAnyCase) { HubSearchFindsACardByNumberOrNameInAnyCase(); }
 
 void ExpenseCardWindow::ManagerTonesRowsByTheirRemainingTime() {
   AddCard("M", "可用", "300", "UM");

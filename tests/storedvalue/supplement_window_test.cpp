@@ -624,7 +624,7 @@ TEST_F(SupplementWindow, SlaveCardRechargesItsMaster) { SlaveCardRechargesItsMas
 TEST_F(SupplementWindowOnPostgres, SlaveCardRechargesItsMaster) { SlaveCardRechargesItsMaster(); }
 
 // A name or phone that finds several members shows the chooser; the one
-// chosen is checked.
+// chosen is checked. A name is found whatever the case of its letters.
 void SupplementWindow::NameSearchChooser() {
   AddMember(Q("SV1"), Q("500"), Q("80"));
   AddMember(Q("SV2"), Q("700"), Q("80"));
@@ -641,6 +641,13 @@ void SupplementWindow::NameSearchChooser() {
   EXPECT_FALSE(form.cbClientClone->isVisible());
   EXPECT_EQ(form.edtID->text(), Q("SV2"));
   EXPECT_EQ(form.lblBalance->text(), Q("700.00"));
+  // A Latin name typed in small letters finds its one member.
+  Sql(Q("UPDATE T_CLIENT SET F_NAME = 'Tom Lee' WHERE F_ID = 'SV1'"));
+  form.edtID->setText(Q("tom"));
+  TDialogAnswerer answers;  // a box fails the test
+  EXPECT_TRUE(form.CheckMember(false));
+  EXPECT_EQ(form.edtID->text(), Q("SV1"));
+  EXPECT_EQ(form.lblName->text(), Q("Tom Lee"));
 }
 TEST_F(SupplementWindow, NameSearchChooser) { NameSearchChooser(); }
 TEST_F(SupplementWindowOnPostgres, NameSearchChooser) { NameSearchChooser(); }
