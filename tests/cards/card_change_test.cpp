@@ -152,9 +152,9 @@ void CardChange::TransferMovesMoneyPointsAndItemsInOneSave() {
   // The member's password was asked with the buttons 确认 and 取消.
   const TDialogAnswerer::Call asked = boxes.Calls().front();
   EXPECT_EQ(asked.caption + u'|' + asked.okText + u'|' + asked.cancelText, Q("密码验证|确认|取消"));
-  EXPECT_EQ(Numbers(Q("SELECT F_CANCOSTMONEY, F_INTEGRAL FROM T_CLIENT WHERE F_ID = 'CC-A'")), Q("0|0"));
+  EXPECT_EQ(Rows(Q("SELECT F_CANCOSTMONEY, F_INTEGRAL FROM T_CLIENT WHERE F_ID = 'CC-A'")), Q("0|0"));
   EXPECT_EQ(One(Q("SELECT F_STATE FROM T_CLIENT WHERE F_ID = 'CC-A'")), Q("停用"));
-  EXPECT_EQ(Numbers(Q("SELECT F_CANCOSTMONEY, F_INTEGRAL, F_REBATE FROM T_CLIENT WHERE F_ID = 'CC-B'")), Q("400|55|87.5"));
+  EXPECT_EQ(Rows(Q("SELECT F_CANCOSTMONEY, F_INTEGRAL, F_REBATE FROM T_CLIENT WHERE F_ID = 'CC-B'")), Q("400|55|87.5"));
   EXPECT_EQ(Joined(Q("SELECT F_GOODSID || ':' || CAST(F_AMOUNT AS INTEGER) FROM T_MEMBERBYTIME WHERE F_MEMBERID LIKE 'CC-%' "
                      "ORDER BY F_MEMBERID, F_GOODSID")),
             Q("D001:4,D008:2"));

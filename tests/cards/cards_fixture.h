@@ -7,7 +7,6 @@ inline QString Q(const char* a) { return QString::fromUtf8(a); }
 
 #include <gtest/gtest.h>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 #include "appserver/database.h"
 #include "tests/support/proxy_fixture.h"
@@ -27,15 +26,9 @@ class TCardsServerTest : public ::testing::Test {
     QSqlQuery q = FFixture->Server().Database().Exec(aSql, {});
     return q.next() ? q.value(0).toString() : QString();
   }
-  // The first row's columns read as numbers, joined by '|' (400, 87.5 on
-  // both databases).
-  static QString Numbers(const QString& aSql) {
-    QSqlQuery q = FFixture->Server().Database().Exec(aSql, {});
-    if (!q.next()) return QString();
-    QStringList values;
-    for (int i = 0; i < q.record().count(); ++i) values << QString::number(q.value(i).toDouble());
-    return values.join(u'|');
-  }
+  // Each row's columns joined by '|' (a decimal in its shortest form, 400
+  // and 87.5 on both databases), the rows by ';'.
+  static QString Rows(const QString& aSql) { return JoinedRows(FFixture->Server().Database(), aSql, u'|', u';'); }
   // The first column of every row, joined by commas.
   static QString Joined(const QString& aSql) { return JoinedColumn(FFixture->Server().Database(), aSql, u','); }
   static inline TProxyFixture* FFixture = nullptr;

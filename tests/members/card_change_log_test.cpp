@@ -1,6 +1,6 @@
 // The card change log: its default period from the business day, the list
 // of a period and shop with the calculated balances, and the window on the
-// design screen.
+// design screen; the list on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QDir>
@@ -55,7 +55,12 @@ class CardChangeLogs : public MembersTest {
     Sql(Q("DELETE FROM T_CARDCHANGELOG WHERE F_CLIENTID LIKE 'MT%';"));
     MembersTest::TearDown();
   }
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void ListOfPeriodAndShops();
+  void WindowOnTheDesignScreen();
 };
+using CardChangeLogsOnPostgres = MemberServerOnPostgres<CardChangeLogs>;
 
 TEST(CardChangePeriod, FromTheBusinessDay) {
   // A day across midnight, just after it: still the day before.
@@ -70,7 +75,7 @@ TEST(CardChangePeriod, FromTheBusinessDay) {
   EXPECT_EQ(p.End, Q("2024-03-15 23:00:00"));
 }
 
-TEST_F(CardChangeLogs, ListOfPeriodAndShops) {
+void CardChangeLogs::ListOfPeriodAndShops() {
   const QString day = QDate::currentDate().toString(Q("yyyy-MM-dd"));
   TClientDataSet list;
   CardChangeLog::AddCalcFields(list);
@@ -97,8 +102,10 @@ TEST_F(CardChangeLogs, ListOfPeriodAndShops) {
     if (one.FieldByName(Q("F_CLIENTID"))->AsString().startsWith(Q("MT-"))) ++second;
   EXPECT_EQ(second, 1);
 }
+TEST_F(CardChangeLogs, ListOfPeriodAndShops) { ListOfPeriodAndShops(); }
+TEST_F(CardChangeLogsOnPostgres, ListOfPeriodAndShops) { ListOfPeriodAndShops(); }
 
-TEST_F(CardChangeLogs, WindowOnTheDesignScreen) {
+void CardChangeLogs::WindowOnTheDesignScreen() {
   TCardChangeForm form;
   const QDate today = QDate::currentDate();
   form.ShowRecords(QDateTime(today, QTime(0, 0)), QDateTime(today, QTime(23, 59, 59)), Q("F_CLIENTID = 'MT-C1'"));
@@ -109,6 +116,8 @@ TEST_F(CardChangeLogs, WindowOnTheDesignScreen) {
   EXPECT_TRUE(FitProblems(&form, false).isEmpty()) << FitProblems(&form, false).join(u'\n').toStdString();
   EXPECT_FALSE(SaveScreenshot(&form, Q("card_change_log")).isEmpty());
 }
+TEST_F(CardChangeLogs, WindowOnTheDesignScreen) { WindowOnTheDesignScreen(); }
+TEST_F(CardChangeLogsOnPostgres, WindowOnTheDesignScreen) { WindowOnTheDesignScreen(); }
 
 // The popup's commands: the column chooser, the remembered reminder box,
 // the camera on the list (right 273) and the visual-card receipt on its

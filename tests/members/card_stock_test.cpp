@@ -1,6 +1,7 @@
 // The card stock and batch issuing over the in-process server and the
 // simulated card reader: number runs, hand and countdown runs with refused
-// saves, held serials and cards already numbered, and the stock window.
+// saves, held serials and cards already numbered, and the stock window; the
+// saves and checks on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -92,9 +93,19 @@ class CardStockTest : public MembersTest {
   QTemporaryDir FDir;
   QString FOldPath, FOldRights;
   TDialogAnswerer FUnexpected;  // a box no step scripted fails the test
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void HandRunOfIDCardsDropsARefusedRowAndRetriesOnlyTheUnissued();
+  void CountdownRunWritesM1CardsAndPassesOverACardAlreadyNumbered();
+  void AWrittenCardIsCheckedAgainstTheStockBeforeItIsWritten();
+  void StockWindowSavesDeletesRefusesAndWritesAnM1Card();
+  void StockWindowOpensTheBatchOnItsKindAndChecksATypedSerial();
+  void StockCheckFindsNumbersAndSerialsAndTheOpenersAreRegistered();
+  void GeneratedRunsSkipDigitsEndingsAndStockNumbers();
 };
+using CardStockTestOnPostgres = MemberServerOnPostgres<CardStockTest>;
 
-TEST_F(CardStockTest, GeneratedRunsSkipDigitsEndingsAndStockNumbers) {
+void CardStockTest::GeneratedRunsSkipDigitsEndingsAndStockNumbers() {
   TClientDataSet stock;
   CardStock::Load(stock, Q("001"));
   CardStock::AppendRow(stock, Q("800002"), CardStock::KindID, Q("001"), Q("SN-HELD"));
@@ -127,8 +138,10 @@ TEST_F(CardStockTest, GeneratedRunsSkipDigitsEndingsAndStockNumbers) {
   EXPECT_EQ(row.FieldByName(Q("F_USERID"))->AsString(), Q("管理员"));
   EXPECT_EQ(row.FieldByName(Q("F_ISSucceed"))->AsInteger(), 0);
 }
+TEST_F(CardStockTest, GeneratedRunsSkipDigitsEndingsAndStockNumbers) { GeneratedRunsSkipDigitsEndingsAndStockNumbers(); }
+TEST_F(CardStockTestOnPostgres, GeneratedRunsSkipDigitsEndingsAndStockNumbers) { GeneratedRunsSkipDigitsEndingsAndStockNumbers(); }
 
-TEST_F(CardStockTest, HandRunOfIDCardsDropsARefusedRowAndRetriesOnlyTheUnissued) {
+void CardStockTest::HandRunOfIDCardsDropsARefusedRowAndRetriesOnlyTheUnissued() {
   TBatchCardMangerForm form;
   Generate(form, "3", "MT9", "7", CardStock::KindID);
   EXPECT_EQ(form.lblPosition->text(), Q("0/3"));
@@ -197,8 +210,10 @@ TEST_F(CardStockTest, HandRunOfIDCardsDropsARefusedRowAndRetriesOnlyTheUnissued)
   form.resize(620, 560);
   EXPECT_FALSE(SaveScreenshot(&form, Q("member_batch_card_issue")).isEmpty());
 }
+TEST_F(CardStockTest, HandRunOfIDCardsDropsARefusedRowAndRetriesOnlyTheUnissued) { HandRunOfIDCardsDropsARefusedRowAndRetriesOnlyTheUnissued(); }
+TEST_F(CardStockTestOnPostgres, HandRunOfIDCardsDropsARefusedRowAndRetriesOnlyTheUnissued) { HandRunOfIDCardsDropsARefusedRowAndRetriesOnlyTheUnissued(); }
 
-TEST_F(CardStockTest, CountdownRunWritesM1CardsAndPassesOverACardAlreadyNumbered) {
+void CardStockTest::CountdownRunWritesM1CardsAndPassesOverACardAlreadyNumbered() {
   TBatchCardMangerForm form;
   Generate(form, "2", "MT8", "6", CardStock::KindM1);
   form.chkTimer->setChecked(true);
@@ -236,8 +251,10 @@ TEST_F(CardStockTest, CountdownRunWritesM1CardsAndPassesOverACardAlreadyNumbered
   EXPECT_FALSE(form.Issue().IssuedAt(2));
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CARDMANGER WHERE F_ID = 'MT8002'")), Q("0"));
 }
+TEST_F(CardStockTest, CountdownRunWritesM1CardsAndPassesOverACardAlreadyNumbered) { CountdownRunWritesM1CardsAndPassesOverACardAlreadyNumbered(); }
+TEST_F(CardStockTestOnPostgres, CountdownRunWritesM1CardsAndPassesOverACardAlreadyNumbered) { CountdownRunWritesM1CardsAndPassesOverACardAlreadyNumbered(); }
 
-TEST_F(CardStockTest, AWrittenCardIsCheckedAgainstTheStockBeforeItIsWritten) {
+void CardStockTest::AWrittenCardIsCheckedAgainstTheStockBeforeItIsWritten() {
   TBatchCardMangerForm form;
   Generate(form, "2", "MT7", "6", CardStock::KindIC);
   // The stock window issues the first number meanwhile (the shared stock).
@@ -270,8 +287,10 @@ TEST_F(CardStockTest, AWrittenCardIsCheckedAgainstTheStockBeforeItIsWritten) {
   EXPECT_FALSE(form.Issue().Step(2, CardStock::KindIC, field));
   EXPECT_EQ(answers.Texts(), QStringList{Q("未检测到IC卡或IC卡设置中配置不正确！")});
 }
+TEST_F(CardStockTest, AWrittenCardIsCheckedAgainstTheStockBeforeItIsWritten) { AWrittenCardIsCheckedAgainstTheStockBeforeItIsWritten(); }
+TEST_F(CardStockTestOnPostgres, AWrittenCardIsCheckedAgainstTheStockBeforeItIsWritten) { AWrittenCardIsCheckedAgainstTheStockBeforeItIsWritten(); }
 
-TEST_F(CardStockTest, StockWindowSavesDeletesRefusesAndWritesAnM1Card) {
+void CardStockTest::StockWindowSavesDeletesRefusesAndWritesAnM1Card() {
   Sql(
       Q("INSERT INTO T_CARDMANGER (F_ID, F_INTERNALCARDID, F_TYPE, F_STATE, F_SHOPID, F_USERID) VALUES "
         "('MT6001', 'SN-U', 'ID卡', '使用', '001', 'admin'), ('MT6002', 'SN-N', 'ID卡', '正常', '001', "
@@ -347,8 +366,10 @@ TEST_F(CardStockTest, StockWindowSavesDeletesRefusesAndWritesAnM1Card) {
   EXPECT_TRUE(texts[4].startsWith(Q("有错误产生，请检查！")));
   EXPECT_EQ(texts[5], Q("M1卡内已存在卡号[MT6004],请检查!"));
 }
+TEST_F(CardStockTest, StockWindowSavesDeletesRefusesAndWritesAnM1Card) { StockWindowSavesDeletesRefusesAndWritesAnM1Card(); }
+TEST_F(CardStockTestOnPostgres, StockWindowSavesDeletesRefusesAndWritesAnM1Card) { StockWindowSavesDeletesRefusesAndWritesAnM1Card(); }
 
-TEST_F(CardStockTest, StockWindowOpensTheBatchOnItsKindAndChecksATypedSerial) {
+void CardStockTest::StockWindowOpensTheBatchOnItsKindAndChecksATypedSerial() {
   Sql(Q("INSERT INTO T_CARDMANGER (F_ID, F_INTERNALCARDID, F_TYPE, F_STATE, F_SHOPID, F_USERID) VALUES "
         "('MT4001', 'SN-4', 'ID卡', '正常', '001', 'admin')"));
   TCardMangerForm form;
@@ -388,8 +409,10 @@ TEST_F(CardStockTest, StockWindowOpensTheBatchOnItsKindAndChecksATypedSerial) {
   emit form.edtSerial->editingFinished();
   EXPECT_TRUE(saved.Texts().isEmpty()) << saved.Texts().join(u'|').toStdString();
 }
+TEST_F(CardStockTest, StockWindowOpensTheBatchOnItsKindAndChecksATypedSerial) { StockWindowOpensTheBatchOnItsKindAndChecksATypedSerial(); }
+TEST_F(CardStockTestOnPostgres, StockWindowOpensTheBatchOnItsKindAndChecksATypedSerial) { StockWindowOpensTheBatchOnItsKindAndChecksATypedSerial(); }
 
-TEST_F(CardStockTest, StockCheckFindsNumbersAndSerialsAndTheOpenersAreRegistered) {
+void CardStockTest::StockCheckFindsNumbersAndSerialsAndTheOpenersAreRegistered() {
   Sql(
       Q("INSERT INTO T_CARDMANGER (F_ID, F_INTERNALCARDID, F_TYPE, F_STATE, F_USERID) VALUES "
         "('MT5001', 'SN-5', 'ID卡', '正常', 'admin')"));
@@ -403,5 +426,7 @@ TEST_F(CardStockTest, StockCheckFindsNumbersAndSerialsAndTheOpenersAreRegistered
   EXPECT_TRUE(registry.HasCommand(Q("pmmiCardManger")));
   EXPECT_TRUE(registry.HasCommand(Q("mmiCardPassWord")));
 }
+TEST_F(CardStockTest, StockCheckFindsNumbersAndSerialsAndTheOpenersAreRegistered) { StockCheckFindsNumbersAndSerialsAndTheOpenersAreRegistered(); }
+TEST_F(CardStockTestOnPostgres, StockCheckFindsNumbersAndSerialsAndTheOpenersAreRegistered) { StockCheckFindsNumbersAndSerialsAndTheOpenersAreRegistered(); }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // points, check value, balance log and card of an exchange to stored value
 // and their return by the deletion; gifts taken out of stock and given back
 // in the same saves; two workstations on one member; a scheme of 0 and the
-// points check.
+// points check; each road on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 #include <QAbstractItemModel>
 #include <QComboBox>
@@ -110,7 +110,21 @@ class PointsExchange : public MembersTest {
   TShopWorkerQueueParameter FShop;
   QTemporaryDir FDir;
   TDialogAnswerer boxes;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void ToStoredValueOnCardAndItsDeletion();
+  void ALostAnswerGoesOnAsStored();
+  void NumberOnlyCardAsksForTheSystemBalance();
+  void GiftsLeaveStockWithTheExchange();
+  void SecondWorkstationIsRefusedAndRetriesFromTheServer();
+  void PointsCheckAndSchemeOfZero();
+  void GiftStockModeStillExchangesForStoredValue();
+  void GiftBoxShowsEachGiftsPoints();
+  void GiftsOfAnEarlierMonthComeBackToThatMonth();
+  void ServerBooksTheGiftsAndTheirPoints();
+  void ServerRefusesAnExchangeOfNoPoints();
 };
+using PointsExchangeOnPostgres = MemberServerOnPostgres<PointsExchange>;
 
 TEST(PointsExchangeSums, MoneyExtraPointsAndCardLines) {
   using namespace IntegralChange;
@@ -140,7 +154,7 @@ TEST(PointsExchangeSums, MoneyExtraPointsAndCardLines) {
 // Mode 1 with the forced check: the exchange of 1000 points at 100 a yuan
 // adds 10 yuan, takes 1000 + 3 points (1000 / 3 / 100, whole), renews the
 // check value, writes one log row and the card; the deletion gives it back.
-TEST_F(PointsExchange, ToStoredValueOnCardAndItsDeletion) {
+void PointsExchange::ToStoredValueOnCardAndItsDeletion() {
   SystemParameter.IsMoneySaveCard = 1;
   ShopParameter.IsCompelVerificationClinetCanMoney = true;
   Points(Q("MT-P1"), 2000, 50);
@@ -156,9 +170,8 @@ TEST_F(PointsExchange, ToStoredValueOnCardAndItsDeletion) {
             MakeVerificationWord(Q("MT-P1"), Q("60"), VerificationKey()));
   const QString autoID = One(Q("SELECT F_AUTOID FROM T_INTEGRALCHANGE WHERE F_CLIENTID = 'MT-P1'"));
   EXPECT_EQ(One(Q("SELECT F_CHANGEMODE || '|' || CAST(F_CHANGEMONEY AS INTEGER) FROM T_INTEGRALCHANGE")), Q("兑换充值|10"));
-  EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(F_ACTION || ':' || CAST(F_OLDMONEY AS INTEGER) || '>' || CAST(F_CURMONEY AS INTEGER) "
-                  "|| ':' || F_KEYID) FROM T_MONEYLOG WHERE F_MEMBERID = 'MT-P1'")),
-            Q("兑换充值:50>60:") + autoID);
+  EXPECT_EQ(Rows(Q("SELECT F_ACTION, F_OLDMONEY, F_CURMONEY, F_KEYID FROM T_MONEYLOG WHERE F_MEMBERID = 'MT-P1'")),
+            Q("兑换充值|50|60|") + autoID);
   {
     TICardReader reader;
     QString content;
@@ -180,11 +193,13 @@ TEST_F(PointsExchange, ToStoredValueOnCardAndItsDeletion) {
   EXPECT_EQ(One(Q("SELECT F_VerificationWord FROM T_CLIENT WHERE F_ID = 'MT-P1'")),
             MakeVerificationWord(Q("MT-P1"), Q("50"), VerificationKey()));
 }
+TEST_F(PointsExchange, ToStoredValueOnCardAndItsDeletion) { ToStoredValueOnCardAndItsDeletion(); }
+TEST_F(PointsExchangeOnPostgres, ToStoredValueOnCardAndItsDeletion) { ToStoredValueOnCardAndItsDeletion(); }
 
 // The exchange's answer lost after the server booked it: the server is
 // asked by the exchange's number and the exchange goes on as stored (the
 // card written with the booked balance and points), booked once.
-TEST_F(PointsExchange, ALostAnswerGoesOnAsStored) {
+void PointsExchange::ALostAnswerGoesOnAsStored() {
   SystemParameter.IsMoneySaveCard = 1;
   Points(Q("MT-P9"), 2000, 50);
   ASSERT_TRUE(PutCard(Q("MT-P9")));
@@ -206,10 +221,12 @@ TEST_F(PointsExchange, ALostAnswerGoesOnAsStored) {
   const QStringList lines = TICardContent::Split(content);
   EXPECT_EQ(lines.value(6) + u'|' + lines.value(18), Q("60|997"));
 }
+TEST_F(PointsExchange, ALostAnswerGoesOnAsStored) { ALostAnswerGoesOnAsStored(); }
+TEST_F(PointsExchangeOnPostgres, ALostAnswerGoesOnAsStored) { ALostAnswerGoesOnAsStored(); }
 
 // A card holding only its number (IsSaveDataToICCard 2): the operator
 // confirms the system's balance; "no" takes no member.
-TEST_F(PointsExchange, NumberOnlyCardAsksForTheSystemBalance) {
+void PointsExchange::NumberOnlyCardAsksForTheSystemBalance() {
   SystemParameter.IsMoneySaveCard = 1;
   SystemParameter.IsSaveDataToICCard = 2;
   Points(Q("MT-P4"), 500, 70);
@@ -233,10 +250,12 @@ TEST_F(PointsExchange, NumberOnlyCardAsksForTheSystemBalance) {
     EXPECT_EQ(e.cdsIntegralChange->FieldByName(Q("F_CLIENTID"))->AsString(), answer == ID::YES ? Q("MT-P4") : QString());
   }
 }
+TEST_F(PointsExchange, NumberOnlyCardAsksForTheSystemBalance) { NumberOnlyCardAsksForTheSystemBalance(); }
+TEST_F(PointsExchangeOnPostgres, NumberOnlyCardAsksForTheSystemBalance) { NumberOnlyCardAsksForTheSystemBalance(); }
 
 // Gift-stock mode: the gifts leave the default depot in the exchange's own
 // save and come back in the deletion's.
-TEST_F(PointsExchange, GiftsLeaveStockWithTheExchange) {
+void PointsExchange::GiftsLeaveStockWithTheExchange() {
   ShopParameter.IsUseRURMode = true;
   Gifts();
   Points(Q("MT-P2"), 500, 0);
@@ -283,12 +302,14 @@ TEST_F(PointsExchange, GiftsLeaveStockWithTheExchange) {
   EXPECT_EQ(One(Q("SELECT CAST(F_OUT AS INTEGER) FROM T_STORAGE WHERE F_AUTOID = 990001")), Q("2"));
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_TAKEOUTDETAIL")), Q("0"));
 }
+TEST_F(PointsExchange, GiftsLeaveStockWithTheExchange) { GiftsLeaveStockWithTheExchange(); }
+TEST_F(PointsExchangeOnPostgres, GiftsLeaveStockWithTheExchange) { GiftsLeaveStockWithTheExchange(); }
 
 // Two workstations on one member: the second is refused with the server's
 // text and nothing of it is kept; its retry starts from the member as the
 // server holds it. Each save's snapshots are filed under its exchange, the
 // record ended as saved or failed.
-TEST_F(PointsExchange, SecondWorkstationIsRefusedAndRetriesFromTheServer) {
+void PointsExchange::SecondWorkstationIsRefusedAndRetriesFromTheServer() {
   CameraKeys camera;
   ShopParameter.IsUseRURMode = true;
   Gifts();
@@ -318,10 +339,12 @@ TEST_F(PointsExchange, SecondWorkstationIsRefusedAndRetriesFromTheServer) {
   EXPECT_EQ(One(Q("SELECT CAST(F_OUT AS INTEGER) FROM T_STORAGE WHERE F_AUTOID = 990001")), Q("5"));
   EXPECT_EQ(One(Q("SELECT CAST(SUM(F_AMOUNT) AS INTEGER) FROM T_TAKEOUTDETAIL")), Q("3"));
 }
+TEST_F(PointsExchange, SecondWorkstationIsRefusedAndRetriesFromTheServer) { SecondWorkstationIsRefusedAndRetriesFromTheServer(); }
+TEST_F(PointsExchangeOnPostgres, SecondWorkstationIsRefusedAndRetriesFromTheServer) { SecondWorkstationIsRefusedAndRetriesFromTheServer(); }
 
 // The points check at the edge, and a scheme of 0 that refuses the
 // exchange to stored value.
-TEST_F(PointsExchange, PointsCheckAndSchemeOfZero) {
+void PointsExchange::PointsCheckAndSchemeOfZero() {
   Points(Q("MT-P4"), 300, 0);
   {
     TIntegralChangeEditor e;
@@ -352,10 +375,12 @@ TEST_F(PointsExchange, PointsCheckAndSchemeOfZero) {
   EXPECT_EQ(Member(Q("MT-P4")), Q("300|0"));
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_INTEGRALCHANGE WHERE F_CHANGEMODE = '兑换充值'")), Q("0"));
 }
+TEST_F(PointsExchange, PointsCheckAndSchemeOfZero) { PointsCheckAndSchemeOfZero(); }
+TEST_F(PointsExchangeOnPostgres, PointsCheckAndSchemeOfZero) { PointsCheckAndSchemeOfZero(); }
 
 // In gift-stock mode an exchange for stored value needs no gift and takes
 // nothing out of stock; one for gifts still needs a gift.
-TEST_F(PointsExchange, GiftStockModeStillExchangesForStoredValue) {
+void PointsExchange::GiftStockModeStillExchangesForStoredValue() {
   ShopParameter.IsUseRURMode = true;
   Gifts();
   Points(Q("MT-P9"), 300, 0);
@@ -372,10 +397,12 @@ TEST_F(PointsExchange, GiftStockModeStillExchangesForStoredValue) {
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_TAKEOUTDETAIL")), Q("0"));
   EXPECT_EQ(One(Q("SELECT CAST(F_OUT AS INTEGER) FROM T_STORAGE WHERE F_AUTOID = 990001")), Q("2"));
 }
+TEST_F(PointsExchange, GiftStockModeStillExchangesForStoredValue) { GiftStockModeStillExchangesForStoredValue(); }
+TEST_F(PointsExchangeOnPostgres, GiftStockModeStillExchangesForStoredValue) { GiftStockModeStillExchangesForStoredValue(); }
 
 // The window's gift box lists each gift's number and points beside its
 // name; the chosen gift goes into the list with its points.
-TEST_F(PointsExchange, GiftBoxShowsEachGiftsPoints) {
+void PointsExchange::GiftBoxShowsEachGiftsPoints() {
   ShopParameter.IsUseRURMode = true;
   Gifts();
   Sql(Q("UPDATE T_GOODS SET F_ShowID = '901' WHERE F_ID = 'GIFT1'"));
@@ -396,10 +423,12 @@ TEST_F(PointsExchange, GiftBoxShowsEachGiftsPoints) {
   EXPECT_EQ(form.dbeIntegral->text(), Q("200"));
   EXPECT_EQ(form.Editor().cdsSelGift->RecordCount(), 1);
 }
+TEST_F(PointsExchange, GiftBoxShowsEachGiftsPoints) { GiftBoxShowsEachGiftsPoints(); }
+TEST_F(PointsExchangeOnPostgres, GiftBoxShowsEachGiftsPoints) { GiftBoxShowsEachGiftsPoints(); }
 
 // A deleted gift exchange of an earlier month gives its gifts back to the
 // stock row of that month, where they were taken out.
-TEST_F(PointsExchange, GiftsOfAnEarlierMonthComeBackToThatMonth) {
+void PointsExchange::GiftsOfAnEarlierMonthComeBackToThatMonth() {
   ShopParameter.IsUseRURMode = true;
   Gifts();
   Points(Q("MT-P6"), 500, 0);
@@ -415,11 +444,12 @@ TEST_F(PointsExchange, GiftsOfAnEarlierMonthComeBackToThatMonth) {
   boxes.Answer(ID::YES);
   ASSERT_TRUE(DeleteIntegralChange(list, true)) << boxes.Texts().join(u'|').toStdString();
   EXPECT_EQ(Member(Q("MT-P6")), Q("500|0"));
-  EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(F_MONTH || ':' || CAST(F_OUT AS INTEGER)) FROM "
-                  "(SELECT * FROM T_STORAGE WHERE F_GOODSID = 'GIFT1' ORDER BY F_MONTH)")),
-            Q("2026-12:2,2027-01:1"));
+  EXPECT_EQ(Rows(Q("SELECT F_MONTH, F_OUT FROM T_STORAGE WHERE F_GOODSID = 'GIFT1' ORDER BY F_MONTH")),
+            Q("2026-12|2;2027-01|1"));
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_TAKEOUTDETAIL")), Q("0"));
 }
+TEST_F(PointsExchange, GiftsOfAnEarlierMonthComeBackToThatMonth) { GiftsOfAnEarlierMonthComeBackToThatMonth(); }
+TEST_F(PointsExchangeOnPostgres, GiftsOfAnEarlierMonthComeBackToThatMonth) { GiftsOfAnEarlierMonthComeBackToThatMonth(); }
 
 // A workstation's own packets for a new gift exchange: aPoints spent by
 // the exchange and the member, aPieces of GIFT1 taken out under aNote, and
@@ -468,7 +498,7 @@ static void SendGiftExchange(int aNumber, int aPoints, int aPieces, const QStrin
 // fewer points than the gifts cost, books more stock than its lines, or
 // slips in a line of another note is refused whole; a deletion that sends
 // no stock still brings the gifts back.
-TEST_F(PointsExchange, ServerBooksTheGiftsAndTheirPoints) {
+void PointsExchange::ServerBooksTheGiftsAndTheirPoints() {
   Gifts();
   Points(Q("MT-P7"), 1000, 0);
   const struct {
@@ -512,10 +542,12 @@ TEST_F(PointsExchange, ServerBooksTheGiftsAndTheirPoints) {
   EXPECT_EQ(One(Q("SELECT CAST(F_OUT AS INTEGER) FROM T_STORAGE WHERE F_AUTOID = 990001")), Q("2"));
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_TAKEOUTDETAIL")), Q("0"));
 }
+TEST_F(PointsExchange, ServerBooksTheGiftsAndTheirPoints) { ServerBooksTheGiftsAndTheirPoints(); }
+TEST_F(PointsExchangeOnPostgres, ServerBooksTheGiftsAndTheirPoints) { ServerBooksTheGiftsAndTheirPoints(); }
 
 // The server refuses a new exchange of no points or negative ones, whoever
 // sends it.
-TEST_F(PointsExchange, ServerRefusesAnExchangeOfNoPoints) {
+void PointsExchange::ServerRefusesAnExchangeOfNoPoints() {
   Points(Q("MT-P5"), 300, 100);
   for (int points : {0, -5}) {
     TClientDataSet x;
@@ -534,5 +566,7 @@ TEST_F(PointsExchange, ServerRefusesAnExchangeOfNoPoints) {
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_INTEGRALCHANGE")), Q("0"));
   EXPECT_EQ(Member(Q("MT-P5")), Q("300|100"));
 }
+TEST_F(PointsExchange, ServerRefusesAnExchangeOfNoPoints) { ServerRefusesAnExchangeOfNoPoints(); }
+TEST_F(PointsExchangeOnPostgres, ServerRefusesAnExchangeOfNoPoints) { ServerRefusesAnExchangeOfNoPoints(); }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The member browser: the read the rights choose, pages and totals from the
 // background load, a page step during a load ignored, the masked and scaled
-// texts, and the window with a member list (screenshot).
+// texts, and the window with a member list (screenshot); the reads and
+// commands on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -53,7 +54,18 @@ class MemberBrowseTest : public MembersOf001Test {
     MembersOf001Test::TearDown();
   }
   TShopWorkerQueueParameter FShop;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void PagesTotalsAStepDuringALoadAndTheShownTexts();
+  void SearchOnAPageFindsAMemberOfAnotherPage();
+  void AFoundListShowsTheLargestBalanceFirst();
+  void TheClickedRowIsTheMemberTheCommandsTake();
+  void AStateCommandKeepsTheFoundList();
+  void CardReturnWithCashBackOpensTheRechargeOnTheMember();
+  void ARenumberedCardShowsItsNewNumberInTheList();
+  void ShopBoxFooterAndGridCommands();
 };
+using MemberBrowseTestOnPostgres = MemberServerOnPostgres<MemberBrowseTest>;
 
 TEST_F(MemberBrowseTest, TheRightsChooseTheRead) {
   const auto rights = [](std::initializer_list<int> granted) {
@@ -85,7 +97,7 @@ TEST_F(MemberBrowseTest, TheRightsChooseTheRead) {
   EXPECT_EQ(MemberBrowse::TopCount(-3), 50);
 }
 
-TEST_F(MemberBrowseTest, PagesTotalsAStepDuringALoadAndTheShownTexts) {
+void MemberBrowseTest::PagesTotalsAStepDuringALoadAndTheShownTexts() {
   for (int i = 1; i <= 7; ++i)
     AddMember(Q("MT%1").arg(i, 3, 10, QChar(u'0')), Q("会员%1").arg(i), i == 2 ? Q("停用") : Q("正常"),
               QString::number(i * 100));
@@ -142,10 +154,12 @@ TEST_F(MemberBrowseTest, PagesTotalsAStepDuringALoadAndTheShownTexts) {
   report.ExportPdf(pdf);
   EXPECT_GT(QFileInfo(pdf).size(), 0);
 }
+TEST_F(MemberBrowseTest, PagesTotalsAStepDuringALoadAndTheShownTexts) { PagesTotalsAStepDuringALoadAndTheShownTexts(); }
+TEST_F(MemberBrowseTestOnPostgres, PagesTotalsAStepDuringALoadAndTheShownTexts) { PagesTotalsAStepDuringALoadAndTheShownTexts(); }
 
 // 查询 on a page finds the members of the other pages: the list then holds
 // every member under the frame's filter.
-TEST_F(MemberBrowseTest, SearchOnAPageFindsAMemberOfAnotherPage) {
+void MemberBrowseTest::SearchOnAPageFindsAMemberOfAnotherPage() {
   for (int i = 1; i <= 7; ++i) AddMember(Q("MS%1").arg(i, 3, 10, QChar(u'0')), Q("查找%1").arg(i), Q("正常"), Q("100"));
   ShopParameter.PageTypeTopCount = 3;
   FModule.cdsSearchCondition()->SetData(TSearchConditionRuleClient().GetAll(true));
@@ -169,11 +183,13 @@ TEST_F(MemberBrowseTest, SearchOnAPageFindsAMemberOfAnotherPage) {
   EXPECT_TRUE(EnterMovesOnFrom(search.edtContent));
   EXPECT_TRUE(EnterMovesOnFrom(form.grdMember));
 }
+TEST_F(MemberBrowseTest, SearchOnAPageFindsAMemberOfAnotherPage) { SearchOnAPageFindsAMemberOfAnotherPage(); }
+TEST_F(MemberBrowseTestOnPostgres, SearchOnAPageFindsAMemberOfAnotherPage) { SearchOnAPageFindsAMemberOfAnotherPage(); }
 
 // A find lists its members by balance, largest first, under the sort mark of
 // the balance column, and a later load keeps that order; the plain list of
 // the shops stays in card number order.
-TEST_F(MemberBrowseTest, AFoundListShowsTheLargestBalanceFirst) {
+void MemberBrowseTest::AFoundListShowsTheLargestBalanceFirst() {
   for (const auto& [id, money] : {std::pair{"MT001", "100"}, {"MT002", "300"}, {"MT003", "200"}, {"MT004", "300"}})
     AddMember(Q(id), Q("会员") + Q(id), Q("正常"), Q(money));
   TClientBrowseForm form;
@@ -202,10 +218,12 @@ TEST_F(MemberBrowseTest, AFoundListShowsTheLargestBalanceFirst) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 10000));
   EXPECT_EQ(ids(), (QStringList{Q("MT002"), Q("MT004"), Q("MT003"), Q("MT001")}));
 }
+TEST_F(MemberBrowseTest, AFoundListShowsTheLargestBalanceFirst) { AFoundListShowsTheLargestBalanceFirst(); }
+TEST_F(MemberBrowseTestOnPostgres, AFoundListShowsTheLargestBalanceFirst) { AFoundListShowsTheLargestBalanceFirst(); }
 
 // The row the operator clicks is the member the commands take: 停卡 from the
 // list's menu stops the clicked member and leaves the first one alone.
-TEST_F(MemberBrowseTest, TheClickedRowIsTheMemberTheCommandsTake) {
+void MemberBrowseTest::TheClickedRowIsTheMemberTheCommandsTake() {
   for (const char* id : {"MT001", "MT002", "MT003"}) AddMember(Q(id), Q("会员") + Q(id));
   TClientBrowseForm form;
   form.resize(1000, 600);
@@ -234,11 +252,13 @@ TEST_F(MemberBrowseTest, TheClickedRowIsTheMemberTheCommandsTake) {
   EXPECT_EQ(One(Q("SELECT F_STATE FROM T_CLIENT WHERE F_ID = 'MT003'")), Q("停用"));
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CLIENT WHERE F_ID IN ('MT001', 'MT002') AND F_STATE = '正常'")), Q("2"));
 }
+TEST_F(MemberBrowseTest, TheClickedRowIsTheMemberTheCommandsTake) { TheClickedRowIsTheMemberTheCommandsTake(); }
+TEST_F(MemberBrowseTestOnPostgres, TheClickedRowIsTheMemberTheCommandsTake) { TheClickedRowIsTheMemberTheCommandsTake(); }
 
 // 停卡 and 注销卡 change the member's row alone: the found list stays as
 // found, the cancelled card under its prefixed number, the stopped ones
 // marked grey.
-TEST_F(MemberBrowseTest, AStateCommandKeepsTheFoundList) {
+void MemberBrowseTest::AStateCommandKeepsTheFoundList() {
   for (const char* id : {"MT001", "MT002", "MT003"}) AddMember(Q(id), Q("会员") + Q(id));
   TClientBrowseForm form;
   form.resize(1000, 600);
@@ -282,11 +302,13 @@ TEST_F(MemberBrowseTest, AStateCommandKeepsTheFoundList) {
   EXPECT_EQ(cellColour("MT003"), QColor(Qt::gray));
   EXPECT_NE(cellColour("MT001"), QColor(Qt::gray));
 }
+TEST_F(MemberBrowseTest, AStateCommandKeepsTheFoundList) { AStateCommandKeepsTheFoundList(); }
+TEST_F(MemberBrowseTestOnPostgres, AStateCommandKeepsTheFoundList) { AStateCommandKeepsTheFoundList(); }
 
 // 退卡返现 opens the recharge window's card-return mode on the member taken;
 // in the hand-tag member mode a member with a card type, or one whose
 // consumption card still holds a hand tag, is refused first.
-TEST_F(MemberBrowseTest, CardReturnWithCashBackOpensTheRechargeOnTheMember) {
+void MemberBrowseTest::CardReturnWithCashBackOpensTheRechargeOnTheMember() {
   AddMember(Q("MT001"), Q("会员一"));
   Sql(Q("INSERT INTO T_HANDBRAND (F_ID, F_SHOWID, F_SHOPID, F_BindExpenseCardID) VALUES ('MT-H1', 'MT9', '001', 'MT001')"));
   QStringList opened;
@@ -336,6 +358,8 @@ TEST_F(MemberBrowseTest, CardReturnWithCashBackOpensTheRechargeOnTheMember) {
   for (QAction* a : without.pmClient->actions())
     if (a->text() == Q("退卡返现")) EXPECT_FALSE(a->isVisible());
 }
+TEST_F(MemberBrowseTest, CardReturnWithCashBackOpensTheRechargeOnTheMember) { CardReturnWithCashBackOpensTheRechargeOnTheMember(); }
+TEST_F(MemberBrowseTestOnPostgres, CardReturnWithCashBackOpensTheRechargeOnTheMember) { CardReturnWithCashBackOpensTheRechargeOnTheMember(); }
 
 // A search of the frame without matches fits the columns to their captions
 // alone; the next search that finds members fits them to those members.
@@ -433,7 +457,7 @@ TEST_F(MemberBrowseTest, TheRebateColumnsAndTheColumnsChosenForTheNextOpening) {
 
 // A card renumbered in the editor shows under its new number in the open
 // browser, before any save of the editor.
-TEST_F(MemberBrowseTest, ARenumberedCardShowsItsNewNumberInTheList) {
+void MemberBrowseTest::ARenumberedCardShowsItsNewNumberInTheList() {
   AddMember(Q("MT001"), Q("改号会员"));
   TClientBrowseForm browser;
   browser.show();
@@ -457,12 +481,14 @@ TEST_F(MemberBrowseTest, ARenumberedCardShowsItsNewNumberInTheList) {
   EXPECT_TRUE(browser.View().Locate(Q("F_ID"), Variant(Q("MT009"))));
   EXPECT_FALSE(browser.View().Locate(Q("F_ID"), Variant(Q("MT001"))));
 }
+TEST_F(MemberBrowseTest, ARenumberedCardShowsItsNewNumberInTheList) { ARenumberedCardShowsItsNewNumberInTheList(); }
+TEST_F(MemberBrowseTestOnPostgres, ARenumberedCardShowsItsNewNumberInTheList) { ARenumberedCardShowsItsNewNumberInTheList(); }
 
 // The list and its totals take the shops ticked in the shop box; under the
 // list the count and the sums of the members shown (the count and the
 // balance need right 108); the member menu prints the grid, chooses the
 // columns and gives the layout back.
-TEST_F(MemberBrowseTest, ShopBoxFooterAndGridCommands) {
+void MemberBrowseTest::ShopBoxFooterAndGridCommands() {
   // Two shops of their own: this workstation's X1 and X2.
   Sql(Q("DELETE FROM T_SHOP WHERE F_ID IN ('X1', 'X2');"
         "INSERT INTO T_SHOP (F_ID, F_NAME) VALUES ('X1', '甲店'), ('X2', '乙店')"));
@@ -589,5 +615,7 @@ TEST_F(MemberBrowseTest, ShopBoxFooterAndGridCommands) {
   Sql(Q("DELETE FROM T_SHOP WHERE F_ID IN ('X1', 'X2')"));
   Sql(Q("DELETE FROM T_MEMBERBYTIME WHERE F_ID LIKE 'MTT%'"));
 }
+TEST_F(MemberBrowseTest, ShopBoxFooterAndGridCommands) { ShopBoxFooterAndGridCommands(); }
+TEST_F(MemberBrowseTestOnPostgres, ShopBoxFooterAndGridCommands) { ShopBoxFooterAndGridCommands(); }
 
 }  // namespace

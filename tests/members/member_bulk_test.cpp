@@ -2,7 +2,8 @@
 // packet (and its refusal, which saves nothing), and the workbook import on
 // the in-process server: taken rows with card, tag and balance-log row,
 // refused rows in the error workbook that re-imports once mended, a row
-// that fails half-way leaving nothing, statement text refused.
+// that fails half-way leaving nothing, statement text refused. The saves and
+// refusals run on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -146,9 +147,16 @@ class MemberBatch : public MemberBulk {
     aForm.edtStartDate->setText(Q("2026-01-01"));
     if (aCardType) aForm.ChooseCardType(aForm.lcbCardType->findData(Q("MTK")));
   }
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void OnePacketWithRechargesTimedItemsPaymentsAndLogs();
+  void WithoutTheFieldsRightTheServerKeepsTheCardTypesValues();
+  void AHeldNumberRefusesTheWholeRun();
+  void WithoutCardTypeOnlyMembersAndBadInput();
 };
+using MemberBatchOnPostgres = MemberServerOnPostgres<MemberBatch>;
 
-TEST_F(MemberBatch, OnePacketWithRechargesTimedItemsPaymentsAndLogs) {
+void MemberBatch::OnePacketWithRechargesTimedItemsPaymentsAndLogs() {
   SystemParameter.EnableClientPresentMoney = true;
   TBatchMemberSupplemenTForm form;
   Fill(form, "3", "3", true);
@@ -172,27 +180,26 @@ TEST_F(MemberBatch, OnePacketWithRechargesTimedItemsPaymentsAndLogs) {
   ASSERT_TRUE(form.Save());
   // 004 ends with the skipped 4: the run goes on to 006.
   EXPECT_EQ(answers.Texts(), QStringList{Q("共增加了3个会员, 编号为MT9003到MT9006, 真的要保存数据吗？")});
-  EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(F_ID || '|' || F_NAME || '|' || F_CANCOSTMONEY || '|' || F_PRESENTMONEY || '|' || "
-                  "F_REBATE || '|' || F_SERVEREBATE || '|' || F_LIMITMONEY || '|' || F_CARDTYPEID, ';') FROM "
-                  "(SELECT * FROM T_CLIENT WHERE F_ID LIKE 'MT9%' ORDER BY F_ID)")),
+  EXPECT_EQ(Rows(Q("SELECT F_ID, F_NAME, F_CANCOSTMONEY, F_PRESENTMONEY, F_REBATE, F_SERVEREBATE, F_LIMITMONEY, "
+                   "F_CARDTYPEID FROM T_CLIENT WHERE F_ID LIKE 'MT9%' ORDER BY F_ID")),
             Q("MT9003|MT9003|1000|200|100|80|50|MTK;MT9005|MT9005|1000|200|100|80|50|MTK;"
               "MT9006|MT9006|1000|200|100|80|50|MTK"));
   EXPECT_EQ(One(Q("SELECT F_PASSWORD FROM T_CLIENT WHERE F_ID = 'MT9003'")),
             TWexoSystem::ZarnEncry(Q("888888"), SettingsKey()));
-  EXPECT_EQ(One(Q("SELECT F_SUPPLEMENTTYPE || '|' || F_MONEY || '|' || F_CANCOSTMONEY || '|' || F_CARDCANCOSTMONEY || '|' "
-                  "|| F_TYPE || '|' || F_REMARK FROM T_SUPPLEMENT WHERE F_CLIENTID = 'MT9005'")),
+  EXPECT_EQ(Rows(Q("SELECT F_SUPPLEMENTTYPE, F_MONEY, F_CANCOSTMONEY, F_CARDCANCOSTMONEY, F_TYPE, F_REMARK "
+                   "FROM T_SUPPLEMENT WHERE F_CLIENTID = 'MT9005'")),
             Q("续充|1000|1000|1200|现金|开始:2026-01-01结束服务：80% 服务1：100% 服务2：100% 服务3：100% 商品：90% 商品1：100%"));
   EXPECT_EQ(Count(Q("T_SUPPLEMENT WHERE F_CLIENTID LIKE 'MT9%'")), 3);
   EXPECT_EQ(One(Q("SELECT SUM(F_AMOUNT) FROM T_MEMBERBYTIME WHERE F_MEMBERID LIKE 'MT9%'")).toDouble(), 24.0);
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_SUPPLEMENTBYTIME t JOIN T_SUPPLEMENT s ON s.F_ID = t.F_SUPPLEMENTID "
                   "WHERE s.F_CLIENTID LIKE 'MT9%'")),
             Q("6"));
-  EXPECT_EQ(One(Q("SELECT COUNT(*) || '|' || SUM(p.F_Money) FROM T_SUPPLEMENTPAYMENT p JOIN T_SUPPLEMENT s "
+  EXPECT_EQ(Rows(Q("SELECT COUNT(*), SUM(p.F_Money) FROM T_SUPPLEMENTPAYMENT p JOIN T_SUPPLEMENT s "
                   "ON s.F_ID = p.F_SupplementID WHERE s.F_CLIENTID LIKE 'MT9%'")),
             Q("3|3000"));
-  EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(l.F_ACTION || '|' || l.F_OLDMONEY || '|' || l.F_CURMONEY || '|' || "
-                  "(l.F_KEYID = s.F_ID), ';') FROM T_MONEYLOG l JOIN T_SUPPLEMENT s ON s.F_CLIENTID = l.F_MEMBERID "
-                  "WHERE l.F_MEMBERID LIKE 'MT9%'")),
+  EXPECT_EQ(Rows(Q("SELECT l.F_ACTION, l.F_OLDMONEY, l.F_CURMONEY, CASE WHEN l.F_KEYID = s.F_ID THEN 1 ELSE 0 END "
+                   "FROM T_MONEYLOG l JOIN T_SUPPLEMENT s ON s.F_CLIENTID = l.F_MEMBERID "
+                   "WHERE l.F_MEMBERID LIKE 'MT9%' ORDER BY l.F_MEMBERID")),
             Q("批量新增充值|0|1000|1;批量新增充值|0|1000|1;批量新增充值|0|1000|1"));
   for (const char* id : {"MT9003", "MT9005", "MT9006"})
     EXPECT_TRUE(CheckVerificationWord(Q(id), Q("1000"),
@@ -202,12 +209,14 @@ TEST_F(MemberBatch, OnePacketWithRechargesTimedItemsPaymentsAndLogs) {
   EXPECT_TRUE(form.edtStart->text().isEmpty());
   EXPECT_TRUE(form.edtAmount->text().isEmpty());
 }
+TEST_F(MemberBatch, OnePacketWithRechargesTimedItemsPaymentsAndLogs) { OnePacketWithRechargesTimedItemsPaymentsAndLogs(); }
+TEST_F(MemberBatchOnPostgres, OnePacketWithRechargesTimedItemsPaymentsAndLogs) { OnePacketWithRechargesTimedItemsPaymentsAndLogs(); }
 
 // Logged in without the right of the discount and amount fields (73) and of
 // the credit limit (159): the server takes the card type's values and
 // refuses a packet whose discounts, amounts, credit limit or fixed timed
 // items differ from them, saving nothing.
-TEST_F(MemberBatch, WithoutTheFieldsRightTheServerKeepsTheCardTypesValues) {
+void MemberBatch::WithoutTheFieldsRightTheServerKeepsTheCardTypesValues() {
   QString rights(400, u'6');
   rights[73 - 1] = u'0';
   rights[159 - 1] = u'0';
@@ -264,8 +273,10 @@ TEST_F(MemberBatch, WithoutTheFieldsRightTheServerKeepsTheCardTypesValues) {
     start += 1;
   }
 }
+TEST_F(MemberBatch, WithoutTheFieldsRightTheServerKeepsTheCardTypesValues) { WithoutTheFieldsRightTheServerKeepsTheCardTypesValues(); }
+TEST_F(MemberBatchOnPostgres, WithoutTheFieldsRightTheServerKeepsTheCardTypesValues) { WithoutTheFieldsRightTheServerKeepsTheCardTypesValues(); }
 
-TEST_F(MemberBatch, AHeldNumberRefusesTheWholeRun) {
+void MemberBatch::AHeldNumberRefusesTheWholeRun() {
   AddMember(Q("MT9002"), Q("老会员"));
   TBatchMemberSupplemenTForm form;
   Fill(form, "1", "3", true);
@@ -284,6 +295,8 @@ TEST_F(MemberBatch, AHeldNumberRefusesTheWholeRun) {
             (QStringList{Q("T_MONEYLOG"), Q("T_SUPPLEMENT"), Q("T_CLIENT"), Q("T_SUPPLEMENTBYTIME"), Q("T_MEMBERBYTIME"),
                          Q("T_SUPPLEMENTPAYMENT")}));
 }
+TEST_F(MemberBatch, AHeldNumberRefusesTheWholeRun) { AHeldNumberRefusesTheWholeRun(); }
+TEST_F(MemberBatchOnPostgres, AHeldNumberRefusesTheWholeRun) { AHeldNumberRefusesTheWholeRun(); }
 
 TEST_F(MemberBatch, NumberingFieldsComeBackWithTheNextWindow) {
   {
@@ -299,7 +312,7 @@ TEST_F(MemberBatch, NumberingFieldsComeBackWithTheNextWindow) {
   EXPECT_TRUE(again.edtStart->text().isEmpty());
 }
 
-TEST_F(MemberBatch, WithoutCardTypeOnlyMembersAndBadInput) {
+void MemberBatch::WithoutCardTypeOnlyMembersAndBadInput() {
   TBatchMemberSupplemenTForm form;
   Fill(form, "1", "2", false);
   form.edtName->setText(Q(" 散客 "));
@@ -308,8 +321,7 @@ TEST_F(MemberBatch, WithoutCardTypeOnlyMembersAndBadInput) {
     answers.Answer(ID::YES);
     ASSERT_TRUE(form.Save());
   }
-  EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(F_ID || '|' || F_NAME || '|' || F_CANCOSTMONEY || '|' || F_REBATE, ';') FROM "
-                  "(SELECT * FROM T_CLIENT WHERE F_ID LIKE 'MT9%' ORDER BY F_ID)")),
+  EXPECT_EQ(Rows(Q("SELECT F_ID, F_NAME, F_CANCOSTMONEY, F_REBATE FROM T_CLIENT WHERE F_ID LIKE 'MT9%' ORDER BY F_ID")),
             Q("MT9001|散客|0|100;MT9002|散客|0|100"));
   for (const char* table : {"T_SUPPLEMENT WHERE F_CLIENTID LIKE 'MT9%'", "T_MEMBERBYTIME WHERE F_MEMBERID LIKE 'MT9%'",
                             "T_MONEYLOG WHERE F_MEMBERID LIKE 'MT9%'", "T_SUPPLEMENTPAYMENT"})
@@ -322,6 +334,8 @@ TEST_F(MemberBatch, WithoutCardTypeOnlyMembersAndBadInput) {
   EXPECT_EQ(answers.Texts(), QStringList{Q("起始编号、卡号长度和数量不能为空!")});
   EXPECT_EQ(Count(Q("T_CLIENT WHERE F_ID LIKE 'MT9%'")), 2);
 }
+TEST_F(MemberBatch, WithoutCardTypeOnlyMembersAndBadInput) { WithoutCardTypeOnlyMembersAndBadInput(); }
+TEST_F(MemberBatchOnPostgres, WithoutCardTypeOnlyMembersAndBadInput) { WithoutCardTypeOnlyMembersAndBadInput(); }
 
 // A box that is no number is named in the program's words; nothing is
 // saved and the boxes keep what was typed, so the run can be mended.
@@ -378,7 +392,13 @@ class MemberImport : public MemberBulk {
     EXPECT_TRUE(WriteFirstWorksheet(file, aRows, error)) << error.toStdString();
     return file;
   }
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void TakenRowsCarryCardTagAndLogRefusedOnesReimportOnceMended();
+  void ANumberCellThatIsNoNumberRefusesItsRow();
+  void ServerTakesValuesAllOrNothing();
 };
+using MemberImportOnPostgres = MemberServerOnPostgres<MemberImport>;
 
 TEST_F(MemberImport, TemplateHoldsTheHeadingsAndTheNote) {
   TAddClientByReadxlsForm form;
@@ -396,7 +416,7 @@ TEST_F(MemberImport, TemplateHoldsTheHeadingsAndTheNote) {
   EXPECT_EQ(rows[3].value(3), Q("请在EXCEL内新建文件创建上面格式的导入文件!!"));
 }
 
-TEST_F(MemberImport, TakenRowsCarryCardTagAndLogRefusedOnesReimportOnceMended) {
+void MemberImport::TakenRowsCarryCardTagAndLogRefusedOnesReimportOnceMended() {
   ShopParameter.IsUseRURMode = true;
   AddMember(Q("MT001"), Q("老会员"));
   QStringList longRemark = Row("MT104", "赵六", "7");
@@ -432,26 +452,24 @@ TEST_F(MemberImport, TakenRowsCarryCardTagAndLogRefusedOnesReimportOnceMended) {
         << id;
   }
 
-  EXPECT_EQ(One(Q("SELECT F_NAME || '|' || F_CANCOSTMONEY || '|' || F_SERVEREBATE || '|' || F_INTEGRAL || '|' || F_REBATE "
-                  "|| '|' || F_STATE || '|' || F_INTERNALCARDID || '|' || COALESCE(F_CARDTYPEID, 'null') FROM T_CLIENT "
-                  "WHERE F_ID = 'MT101'")),
+  EXPECT_EQ(Rows(Q("SELECT F_NAME, F_CANCOSTMONEY, F_SERVEREBATE, F_INTEGRAL, F_REBATE, F_STATE, F_INTERNALCARDID, "
+                   "COALESCE(F_CARDTYPEID, 'null') FROM T_CLIENT WHERE F_ID = 'MT101'")),
             Q("O'Neil|50.5|90|12|100|正常|INMT101|null"));
   EXPECT_EQ(One(Q("SELECT F_PASSWORD FROM T_CLIENT WHERE F_ID = 'MT101'")),
             TWexoSystem::ZarnEncry(Q("888888"), SettingsKey()));
   EXPECT_EQ(One(Q("SELECT F_PASSWORD FROM T_CLIENT WHERE F_ID = 'MT102'")), TWexoSystem::ZarnEncry(Q("p'w"), SettingsKey()));
-  EXPECT_EQ(One(Q("SELECT COALESCE(F_BORNDATE, 'null') || '|' || F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = 'MT102'")),
+  EXPECT_EQ(Rows(Q("SELECT CASE WHEN F_BORNDATE IS NULL THEN 'null' ELSE 'date' END, F_CANCOSTMONEY FROM T_CLIENT "
+                   "WHERE F_ID = 'MT102'")),
             Q("null|0"));
   for (const char* id : {"MT101", "MT102"}) {
-    EXPECT_EQ(One(Q("SELECT F_TYPE || '|' || F_STATE || '|' || F_INTERNALCARDID || '|' || F_SHOPID FROM T_ExpenseCard "
-                    "WHERE F_CARDID = '%1'").arg(Q(id))),
+    EXPECT_EQ(Rows(Q("SELECT F_TYPE, F_STATE, F_INTERNALCARDID, F_SHOPID FROM T_ExpenseCard WHERE F_CARDID = '%1'")
+                       .arg(Q(id))),
               Q("会员|可用|IN%1|001").arg(Q(id)));
-    EXPECT_EQ(One(Q("SELECT F_TYPE || '|' || F_STATE || '|' || F_ISHIDE || '|' || F_CARDID FROM T_HANDBRAND "
-                    "WHERE F_SHOWID = '%1'").arg(Q(id))),
+    EXPECT_EQ(Rows(Q("SELECT F_TYPE, F_STATE, F_ISHIDE, F_CARDID FROM T_HANDBRAND WHERE F_SHOWID = '%1'").arg(Q(id))),
               Q("随意|空闲|1|IN%1").arg(Q(id)));
     EXPECT_EQ(Count(Q("T_MONEYLOG WHERE F_MEMBERID = '%1'").arg(Q(id))), 1) << id;
   }
-  EXPECT_EQ(One(Q("SELECT F_ACTION || '|' || F_OLDMONEY || '|' || F_CURMONEY || '|' || F_KEYID || '|' || F_REMARK "
-                  "FROM T_MONEYLOG WHERE F_MEMBERID = 'MT101'")),
+  EXPECT_EQ(Rows(Q("SELECT F_ACTION, F_OLDMONEY, F_CURMONEY, F_KEYID, F_REMARK FROM T_MONEYLOG WHERE F_MEMBERID = 'MT101'")),
             Q("批量导会员|0|50.5|MT101|通过[批量导会员]余额从[0]变化到[50.5]"));
   // The bad balance is refused, not read as 0; the held number keeps its member.
   EXPECT_EQ(Count(Q("T_CLIENT WHERE F_ID = 'MT103'")), 0);
@@ -488,10 +506,12 @@ TEST_F(MemberImport, TakenRowsCarryCardTagAndLogRefusedOnesReimportOnceMended) {
   ASSERT_TRUE(ReadFirstWorksheet(errorFile, rows, error));
   EXPECT_EQ(rows.size(), 1u);  // only the headings
 }
+TEST_F(MemberImport, TakenRowsCarryCardTagAndLogRefusedOnesReimportOnceMended) { TakenRowsCarryCardTagAndLogRefusedOnesReimportOnceMended(); }
+TEST_F(MemberImportOnPostgres, TakenRowsCarryCardTagAndLogRefusedOnesReimportOnceMended) { TakenRowsCarryCardTagAndLogRefusedOnesReimportOnceMended(); }
 
 // A service rebate or points cell that is no number refuses its row with
 // the reason; the rows after it are read and taken.
-TEST_F(MemberImport, ANumberCellThatIsNoNumberRefusesItsRow) {
+void MemberImport::ANumberCellThatIsNoNumberRefusesItsRow() {
   std::vector<QStringList> sheet{Row("MT201", "甲", "1"), Row("MT202", "乙", "1"), Row("MT203", "丙", "1"),
                                  Row("MT204", "丁", "1")};
   sheet[1][12] = Q("很多");
@@ -510,10 +530,12 @@ TEST_F(MemberImport, ANumberCellThatIsNoNumberRefusesItsRow) {
   EXPECT_EQ(Count(Q("T_CLIENT WHERE F_ID IN ('MT202', 'MT203')")), 0);
   EXPECT_EQ(Count(Q("T_MONEYLOG WHERE F_MEMBERID IN ('MT202', 'MT203')")), 0);
 }
+TEST_F(MemberImport, ANumberCellThatIsNoNumberRefusesItsRow) { ANumberCellThatIsNoNumberRefusesItsRow(); }
+TEST_F(MemberImportOnPostgres, ANumberCellThatIsNoNumberRefusesItsRow) { ANumberCellThatIsNoNumberRefusesItsRow(); }
 
 // The server's import takes values, never statements; a row failing in its
 // last insert leaves nothing of it.
-TEST_F(MemberImport, ServerTakesValuesAllOrNothing) {
+void MemberImport::ServerTakesValuesAllOrNothing() {
   const auto rowPacket = [](const QStringList& aValues) {
     TClientDataSet row;
     for (const QString& f : ClientImportFields()) row.FieldDefs().Add(f, ftWideString, 250);
@@ -524,8 +546,8 @@ TEST_F(MemberImport, ServerTakesValuesAllOrNothing) {
     return row.Data();
   };
   // The next hand tag number of shop MTS is taken already: the tag's insert fails last.
-  const QString tag = One(Q("SELECT 'MTS-' || substr('000000' || (COALESCE((SELECT F_LASTID FROM T_AUTOID WHERE "
-                            "F_COUNTER = '117' AND F_SHOPID = 'MTS'), 0) + 1), -6)"));
+  const int last = One(Q("SELECT COALESCE(MAX(F_LASTID), 0) FROM T_AUTOID WHERE F_COUNTER = '117' AND F_SHOPID = 'MTS'")).toInt();
+  const QString tag = Q("MTS-%1").arg(last + 1, 6, 10, QLatin1Char('0'));
   Sql(Q("INSERT INTO T_HANDBRAND (F_ID, F_SHOWID, F_TYPE) VALUES ('%1', 'X', '随意')").arg(tag));
   QString message;
   EXPECT_EQ(TClientRuleClient().ImportClient(rowPacket(Row("MT301", "赵", "5")), Variant::Null(), Q("MTS"), true, message),
@@ -588,5 +610,7 @@ TEST_F(MemberImport, ServerTakesValuesAllOrNothing) {
   EXPECT_EQ(TSystemRuleClient().ExecSQLByRUR(Q("DELETE FROM T_CLIENT"), QString(), QString()), -1);
   EXPECT_EQ(Count(Q("T_CLIENT")), before);
 }
+TEST_F(MemberImport, ServerTakesValuesAllOrNothing) { ServerTakesValuesAllOrNothing(); }
+TEST_F(MemberImportOnPostgres, ServerTakesValuesAllOrNothing) { ServerTakesValuesAllOrNothing(); }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // numbers, spell codes in either case, LIKE's wildcards, a value longer
 // than the short-part table) the card dialog's search, the browser's typed
 // search, the member find and the SMS fee's search give exactly the rows,
-// in the order, of the plain LIKE statements they ran before the indexes; the members were written before
+// in the order, of the plain LIKE statements they ran before the indexes
+// (a name's case ignored on both databases); the members were written before
 // the index came (the migration fills it) and after it (inserts, changes,
 // renumbering, deletes); a save through the member editor is found at once.
 #include <gtest/gtest.h>
@@ -152,7 +153,7 @@ class MemberSearchTest : public ::testing::TestWithParam<Kind> {
   QStringList PlainCardDialog(const QString& text, const QString& shop) {
     return Ids(Db().Exec(
         QStringLiteral("SELECT c.F_ID FROM T_CLIENT c LEFT JOIN T_CARDTYPE t ON t.F_ID = c.F_CARDTYPEID "
-                       "WHERE c.F_NAME LIKE ? ESCAPE '\\' OR c.F_TELEPHONE LIKE ? ESCAPE '\\' "
+                       "WHERE UPPER(c.F_NAME) LIKE UPPER(?) ESCAPE '\\' OR c.F_TELEPHONE LIKE ? ESCAPE '\\' "
                        "OR c.F_MOVETEL LIKE ? ESCAPE '\\' OR UPPER(c.F_NAMEABC) LIKE ? ESCAPE '\\' "
                        "ORDER BY CASE WHEN c.F_SHOPID = ? THEN 0 ELSE 1 END, c.F_SHOPID, c.F_ID"),
         {Containing(text), Containing(text), Containing(text), Containing(text.toUpper()), shop}));
@@ -186,8 +187,8 @@ class MemberSearchTest : public ::testing::TestWithParam<Kind> {
     const QString like = u'%' + text + u'%';
     return Ids(Db().Exec(
         QStringLiteral("SELECT c.F_ID FROM T_CLIENT c LEFT JOIN T_CARDTYPE t ON t.F_ID = c.F_CARDTYPEID "
-                       "WHERE c.F_SHOPID = ? AND COALESCE(c.F_ISSMSMONTHFEE, 0) = 1 AND (c.F_NAME LIKE ? OR "
-                       "c.F_TELEPHONE LIKE ? OR c.F_MOVETEL LIKE ? OR UPPER(c.F_NAMEABC) LIKE ?) ORDER BY c.F_ID"),
+                       "WHERE c.F_SHOPID = ? AND COALESCE(c.F_ISSMSMONTHFEE, 0) = 1 AND (UPPER(c.F_NAME) LIKE UPPER(?) "
+                       "OR c.F_TELEPHONE LIKE ? OR c.F_MOVETEL LIKE ? OR UPPER(c.F_NAMEABC) LIKE ?) ORDER BY c.F_ID"),
         {shop, like, like, like, like}));
   }
   QStringList CardDialog(const QString& text, const QString& shop) {
@@ -221,6 +222,24 @@ TEST_P(MemberSearchTest, SearchesGiveThePlainLikeRowsInTheirOrder) {
   EXPECT_GT(smsFound, int(std::size(Searches)) / 3);
   // Most searches find members: the comparison is not between empty lists.
   EXPECT_GT(found, int(std::size(Searches)) * 2 / 3);
+}
+
+// A Latin name is found whatever the case of the letters typed, on both
+// databases: "anna" finds Anna and aNNa li, in the card dialog's search and
+// (among the liable members) in the SMS fee's.
+TEST_P(MemberSearchTest, LatinNamesAreFoundInEitherCase) {
+  const QString named = Q("SELECT F_ID FROM T_CLIENT WHERE F_NAME IN ('Anna', 'aNNa li') ");
+  const QStringList annas = Ids(Db().Exec(named + Q("ORDER BY F_ID"), {}));
+  const QStringList liable =
+      Ids(Db().Exec(named + Q("AND F_SHOPID = '001' AND COALESCE(F_ISSMSMONTHFEE, 0) = 1 ORDER BY F_ID"), {}));
+  ASSERT_GE(annas.size(), 2);
+  ASSERT_FALSE(liable.isEmpty());
+  for (const char* typed : {"anna", "ANNA", "aNnA"}) {
+    QStringList dialog = CardDialog(Q(typed), Q("001"));
+    dialog.sort();
+    EXPECT_EQ(dialog, annas) << typed;
+    EXPECT_EQ(Ids(TClientRuleClient().GetSMSByNamePhoneMoveTelNameABC(Q(typed), Q("001"))), liable) << typed;
+  }
 }
 
 // The short parts and (on SQLite) the trigram index narrow a search to few

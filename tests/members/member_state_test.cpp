@@ -1,6 +1,7 @@
 // The card state operations on the member view: stop, restore and cancel
 // with their questions, log rows and the prefix; the inner card id rewrite;
-// the SMS monthly fee decided on stored values.
+// the SMS monthly fee decided on stored values; each on SQLite and on
+// PostgreSQL.
 #include <gtest/gtest.h>
 
 #include "foundation/system_parameter.h"
@@ -31,9 +32,17 @@ class MemberStateTest : public MembersTest {
   TClientDataSet FView;
   TSystemParameter FSystem;
   TShopWorkerQueueParameter FShop;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void StopRestoreAndCancelWithPrefix();
+  void CancelWithoutPrefixAndARefusalLeavesTheRow();
+  void InnerCardIdRewriteAsksAgainForAnotherMembersCard();
+  void SMSMonthFeeOnStoredMobileAndBalance();
+  void DeleteAsksRefusesAMemberWithMoneyAndLogsTheDeletion();
 };
+using MemberStateTestOnPostgres = MemberServerOnPostgres<MemberStateTest>;
 
-TEST_F(MemberStateTest, StopRestoreAndCancelWithPrefix) {
+void MemberStateTest::StopRestoreAndCancelWithPrefix() {
   AddMember(Q("MT123"), Q("王五"));
   Sql(Q("UPDATE T_CLIENT SET F_INTERNALCARDID = 'IC-9' WHERE F_ID = 'MT123'"));
   View(Q("MT123"));
@@ -62,8 +71,10 @@ TEST_F(MemberStateTest, StopRestoreAndCancelWithPrefix) {
   EXPECT_EQ(answers.Calls()[answers.Calls().size() - 2].value, Q("L"));
   EXPECT_EQ(answers.Calls()[answers.Calls().size() - 2].okText, Q("确认"));
 }
+TEST_F(MemberStateTest, StopRestoreAndCancelWithPrefix) { StopRestoreAndCancelWithPrefix(); }
+TEST_F(MemberStateTestOnPostgres, StopRestoreAndCancelWithPrefix) { StopRestoreAndCancelWithPrefix(); }
 
-TEST_F(MemberStateTest, CancelWithoutPrefixAndARefusalLeavesTheRow) {
+void MemberStateTest::CancelWithoutPrefixAndARefusalLeavesTheRow() {
   AddMember(Q("MT124"), Q("赵六"));
   View(Q("MT124"));
   TDialogAnswerer answers;
@@ -81,8 +92,10 @@ TEST_F(MemberStateTest, CancelWithoutPrefixAndARefusalLeavesTheRow) {
   EXPECT_EQ(FView.FieldByName(Q("F_STATE"))->AsString(), Q("正常"));
   EXPECT_TRUE(answers.Texts().last().contains(Q("MT125")));
 }
+TEST_F(MemberStateTest, CancelWithoutPrefixAndARefusalLeavesTheRow) { CancelWithoutPrefixAndARefusalLeavesTheRow(); }
+TEST_F(MemberStateTestOnPostgres, CancelWithoutPrefixAndARefusalLeavesTheRow) { CancelWithoutPrefixAndARefusalLeavesTheRow(); }
 
-TEST_F(MemberStateTest, InnerCardIdRewriteAsksAgainForAnotherMembersCard) {
+void MemberStateTest::InnerCardIdRewriteAsksAgainForAnotherMembersCard() {
   SystemParameter.IsUseInternalCard = true;
   AddMember(Q("MT001"), Q("张三"));
   AddMember(Q("MT002"), Q("李四"));
@@ -99,8 +112,10 @@ TEST_F(MemberStateTest, InnerCardIdRewriteAsksAgainForAnotherMembersCard) {
   answers.CancelInput();
   EXPECT_FALSE(MemberState::RewriteInternalCardId(FView));
 }
+TEST_F(MemberStateTest, InnerCardIdRewriteAsksAgainForAnotherMembersCard) { InnerCardIdRewriteAsksAgainForAnotherMembersCard(); }
+TEST_F(MemberStateTestOnPostgres, InnerCardIdRewriteAsksAgainForAnotherMembersCard) { InnerCardIdRewriteAsksAgainForAnotherMembersCard(); }
 
-TEST_F(MemberStateTest, SMSMonthFeeOnStoredMobileAndBalance) {
+void MemberStateTest::SMSMonthFeeOnStoredMobileAndBalance() {
   ShopParameter.SMSMonthFeeLimitMoney = 100;
   AddMember(Q("MT001"), Q("够"), Q("正常"), Q("100"));
   AddMember(Q("MT002"), Q("不够"), Q("正常"), Q("99.99"));
@@ -110,12 +125,14 @@ TEST_F(MemberStateTest, SMSMonthFeeOnStoredMobileAndBalance) {
   EXPECT_EQ(MemberState::SwitchOnSMSMonthFee(FView), 1);
   EXPECT_EQ(One(Q("SELECT F_ID FROM T_CLIENT WHERE F_ISSMSMONTHFEE = 1")), Q("MT001"));
 }
+TEST_F(MemberStateTest, SMSMonthFeeOnStoredMobileAndBalance) { SMSMonthFeeOnStoredMobileAndBalance(); }
+TEST_F(MemberStateTestOnPostgres, SMSMonthFeeOnStoredMobileAndBalance) { SMSMonthFeeOnStoredMobileAndBalance(); }
 
 }  // namespace
 
 namespace {
 
-TEST_F(MemberStateTest, DeleteAsksRefusesAMemberWithMoneyAndLogsTheDeletion) {
+void MemberStateTest::DeleteAsksRefusesAMemberWithMoneyAndLogsTheDeletion() {
   AddMember(Q("MT201"), Q("赵六"), Q("正常"), Q("50"));
   AddMember(Q("MT202"), Q("钱七"));
   SystemParameter.IsDataUpLoad = true;
@@ -139,5 +156,7 @@ TEST_F(MemberStateTest, DeleteAsksRefusesAMemberWithMoneyAndLogsTheDeletion) {
   EXPECT_EQ(One(Q("SELECT F_KEYID || ':' || F_OPERATION FROM T_DATAUPLOADLOG WHERE F_TABLENAME = 'T_CLIENT'")),
             Q("MT202:删除会员"));
 }
+TEST_F(MemberStateTest, DeleteAsksRefusesAMemberWithMoneyAndLogsTheDeletion) { DeleteAsksRefusesAMemberWithMoneyAndLogsTheDeletion(); }
+TEST_F(MemberStateTestOnPostgres, DeleteAsksRefusesAMemberWithMoneyAndLogsTheDeletion) { DeleteAsksRefusesAMemberWithMoneyAndLogsTheDeletion(); }
 
 }  // namespace

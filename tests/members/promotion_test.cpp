@@ -1,6 +1,7 @@
 // Recharge promotions (the month arithmetic, the day's run against the
 // server with its same-day guard and the shop's voucher types, the rule
-// editor) and a member's important dates with their reminder count.
+// editor) and a member's important dates with their reminder count; the
+// server roads on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -76,9 +77,17 @@ class Promotions : public MembersTest {
           "DELETE FROM T_CLIENTCOMMEMORATE;"));
     MembersTest::TearDown();
   }
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void DayRunIssuesOnceAndGuardsTheDay();
+  void VoucherTypeOfAnotherShopStopsTheRun();
+  void EditorAddsWithDefaultsAndDeletes();
+  void ImportantDatesListAndCount();
+  void GridsNameTheTypesAndTheShopIsPicked();
 };
+using PromotionsOnPostgres = MemberServerOnPostgres<Promotions>;
 
-TEST_F(Promotions, DayRunIssuesOnceAndGuardsTheDay) {
+void Promotions::DayRunIssuesOnceAndGuardsTheDay() {
   EXPECT_EQ(Awoke::GetAwokeCount(Q("AworkPromotion")), 1);
   TClientPromotionProcess run;
   const QDate today = QDate::currentDate();
@@ -103,16 +112,20 @@ TEST_F(Promotions, DayRunIssuesOnceAndGuardsTheDay) {
   EXPECT_EQ(run.Generate(today), QString());
   EXPECT_EQ(run.Tickets().RecordCount(), 0);
 }
+TEST_F(Promotions, DayRunIssuesOnceAndGuardsTheDay) { DayRunIssuesOnceAndGuardsTheDay(); }
+TEST_F(PromotionsOnPostgres, DayRunIssuesOnceAndGuardsTheDay) { DayRunIssuesOnceAndGuardsTheDay(); }
 
-TEST_F(Promotions, VoucherTypeOfAnotherShopStopsTheRun) {
+void Promotions::VoucherTypeOfAnotherShopStopsTheRun() {
   Sql(Q("UPDATE T_CLIENTPROMOTION SET F_TicketTypeID = 'MQ2'"));
   TClientPromotionProcess run;
   run.Load(QDate::currentDate());
   EXPECT_EQ(run.Generate(QDate::currentDate()), QStringLiteral(u"店内不存在卡类型编号：MQ2"));
   EXPECT_EQ(run.Tickets().RecordCount(), 0);
 }
+TEST_F(Promotions, VoucherTypeOfAnotherShopStopsTheRun) { VoucherTypeOfAnotherShopStopsTheRun(); }
+TEST_F(PromotionsOnPostgres, VoucherTypeOfAnotherShopStopsTheRun) { VoucherTypeOfAnotherShopStopsTheRun(); }
 
-TEST_F(Promotions, EditorAddsWithDefaultsAndDeletes) {
+void Promotions::EditorAddsWithDefaultsAndDeletes() {
   TClientPromotionEditor editor;
   editor.Load();
   EXPECT_EQ(editor.TicketTypes().RecordCount(), 1);  // this shop's only
@@ -135,8 +148,10 @@ TEST_F(Promotions, EditorAddsWithDefaultsAndDeletes) {
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CLIENTPROMOTION")), Q("2"));
   EXPECT_EQ(One(Q("SELECT F_RemindDay FROM T_CLIENTPROMOTION WHERE F_ID = 'MTP3'")), Q("8"));
 }
+TEST_F(Promotions, EditorAddsWithDefaultsAndDeletes) { EditorAddsWithDefaultsAndDeletes(); }
+TEST_F(PromotionsOnPostgres, EditorAddsWithDefaultsAndDeletes) { EditorAddsWithDefaultsAndDeletes(); }
 
-TEST_F(Promotions, ImportantDatesListAndCount) {
+void Promotions::ImportantDatesListAndCount() {
   AddMember(Q("MT-D1"), Q("纪念"));
   TClientCommemorate dates;
   dates.Load(Q("MT-D1"));
@@ -173,6 +188,8 @@ TEST_F(Promotions, ImportantDatesListAndCount) {
   EXPECT_EQ(dates.DeleteCurrent(), QString());
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CLIENTCOMMEMORATE")), Q("0"));
 }
+TEST_F(Promotions, ImportantDatesListAndCount) { ImportantDatesListAndCount(); }
+TEST_F(PromotionsOnPostgres, ImportantDatesListAndCount) { ImportantDatesListAndCount(); }
 
 // The rule editor: Enter moves on from the list and from the rule's boxes.
 TEST_F(Promotions, EditorsEnterMovesOn) {
@@ -185,7 +202,7 @@ TEST_F(Promotions, EditorsEnterMovesOn) {
 
 // Both grids name a rule's card and voucher types, as the editor's boxes
 // do (they showed the ids).
-TEST_F(Promotions, GridsNameTheTypesAndTheShopIsPicked) {
+void Promotions::GridsNameTheTypesAndTheShopIsPicked() {
   Sql(Q("INSERT INTO T_CARDTYPE (F_ID, F_NAME) VALUES ('MC1', '测试金卡')"));
   const auto cells = [](QTableView* aGrid) {
     QStringList texts;
@@ -212,6 +229,8 @@ TEST_F(Promotions, GridsNameTheTypesAndTheShopIsPicked) {
   EXPECT_TRUE(row.contains(Q("测试金卡")) && row.contains(Q("返券"))) << row.join(u'|').toStdString();
   Sql(Q("DELETE FROM T_CARDTYPE WHERE F_ID = 'MC1'; DELETE FROM T_SHOP WHERE F_ID = 'M8'"));
 }
+TEST_F(Promotions, GridsNameTheTypesAndTheShopIsPicked) { GridsNameTheTypesAndTheShopIsPicked(); }
+TEST_F(PromotionsOnPostgres, GridsNameTheTypesAndTheShopIsPicked) { GridsNameTheTypesAndTheShopIsPicked(); }
 
 TEST_F(Promotions, WindowsFitTheDesignScreen) {
   UserPopedom = QString(400, u'6');

@@ -1,6 +1,7 @@
 // Timed cards on the in-process server: purchases and consumptions through
 // their windows, a refused save tried again, two workstations on one
-// count, the lists' deletions with the change log, and the menu items.
+// count, the lists' deletions with the change log, and the menu items; the
+// saves and deletions on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -94,7 +95,18 @@ class TimedCardTest : public MembersTest {
     return aBuy.FindMember(Q("MT01"));
   }
   QString FRights;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void PurchasesRaiseCountsAndConsumptionUsesThemUp();
+  void RetryAfterRefusalCountsOnce();
+  void ALostAnswerIsTakenAsThePurchaseBooked();
+  void ALostAnswerIsTakenAsTheUseBooked();
+  void StoppedCardsAndForgedCountsAreRefused();
+  void TwoWorkstationsOnOneCount();
+  void TwoWorkstationsOpenOneCount();
+  void ListDeletionsUndoTheCounts();
 };
+using TimedCardTestOnPostgres = MemberServerOnPostgres<TimedCardTest>;
 
 void BuyInWindow(TSupplementAmountEdiTForm& aForm, double aAmount, const QString& aWorker, double aPrice, bool aGift) {
   aForm.Member.edtMemberID->setText(Q("MT01"));
@@ -107,7 +119,7 @@ void BuyInWindow(TSupplementAmountEdiTForm& aForm, double aAmount, const QString
   ASSERT_TRUE(aForm.SavePurchase());
 }
 
-TEST_F(TimedCardTest, PurchasesRaiseCountsAndConsumptionUsesThemUp) {
+void TimedCardTest::PurchasesRaiseCountsAndConsumptionUsesThemUp() {
   TDialogAnswerer answers;
   {
     TSupplementAmountEdiTForm buy;
@@ -151,14 +163,16 @@ TEST_F(TimedCardTest, PurchasesRaiseCountsAndConsumptionUsesThemUp) {
   EXPECT_EQ(answers.Texts().last(), Q("您的次数已不足,请检查!"));
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_MEMBERAMOUNT WHERE F_MEMBERID = 'MT01'")), Q("1"));  // the 0 row is gone
   EXPECT_EQ(Count("MTW1"), Q("4"));
-  EXPECT_EQ(One(Q("SELECT F_WORKERID || F_AMOUNT FROM T_MEMBERCOST WHERE F_MEMBERID = 'MT01'")), Q("MTW15"));
+  EXPECT_EQ(Rows(Q("SELECT F_WORKERID, F_AMOUNT FROM T_MEMBERCOST WHERE F_MEMBERID = 'MT01'")), Q("MTW1|5"));
   use.Member.edtMemberID->setText(Q("MT01"));
   ASSERT_TRUE(use.FindMember());
   EXPECT_EQ(use.Member.lblCount->text(), Q("记录数:1"));
 }
+TEST_F(TimedCardTest, PurchasesRaiseCountsAndConsumptionUsesThemUp) { PurchasesRaiseCountsAndConsumptionUsesThemUp(); }
+TEST_F(TimedCardTestOnPostgres, PurchasesRaiseCountsAndConsumptionUsesThemUp) { PurchasesRaiseCountsAndConsumptionUsesThemUp(); }
 
 // A refused save tried again counts the uses once, from the loaded row.
-TEST_F(TimedCardTest, RetryAfterRefusalCountsOnce) {
+void TimedCardTest::RetryAfterRefusalCountsOnce() {
   Counts(9001, "5");
   TDialogAnswerer answers;
   {
@@ -188,11 +202,13 @@ TEST_F(TimedCardTest, RetryAfterRefusalCountsOnce) {
   ASSERT_EQ(answers.Texts().size(), 2);
   for (const QString& text : answers.Texts()) EXPECT_TRUE(text.startsWith(Q("有错误产生，请检查！"))) << text.toStdString();
 }
+TEST_F(TimedCardTest, RetryAfterRefusalCountsOnce) { RetryAfterRefusalCountsOnce(); }
+TEST_F(TimedCardTestOnPostgres, RetryAfterRefusalCountsOnce) { RetryAfterRefusalCountsOnce(); }
 
 // A purchase whose answer the link lost after the server booked it goes on
 // as stored, and a second press neither books it again nor is told a
 // failure.
-TEST_F(TimedCardTest, ALostAnswerIsTakenAsThePurchaseBooked) {
+void TimedCardTest::ALostAnswerIsTakenAsThePurchaseBooked() {
   Counts(9001, "5");
   TDialogAnswerer answers;
   TAnswerDropper relay(FFixture->Server().Port(), "TSupplementAmountRule\",\"method\":\"Save\"");
@@ -213,10 +229,12 @@ TEST_F(TimedCardTest, ALostAnswerIsTakenAsThePurchaseBooked) {
   // The window starts the next purchase.
   EXPECT_EQ(buy.Purchase().State(), dsInsert);
 }
+TEST_F(TimedCardTest, ALostAnswerIsTakenAsThePurchaseBooked) { ALostAnswerIsTakenAsThePurchaseBooked(); }
+TEST_F(TimedCardTestOnPostgres, ALostAnswerIsTakenAsThePurchaseBooked) { ALostAnswerIsTakenAsThePurchaseBooked(); }
 
 // The same for a use of the card: taken once, and the cashier told no
 // failure.
-TEST_F(TimedCardTest, ALostAnswerIsTakenAsTheUseBooked) {
+void TimedCardTest::ALostAnswerIsTakenAsTheUseBooked() {
   Counts(9001, "5");
   TDialogAnswerer answers;
   TAnswerDropper relay(FFixture->Server().Port(), "TMemberCostRule\",\"method\":\"Save\"");
@@ -238,10 +256,12 @@ TEST_F(TimedCardTest, ALostAnswerIsTakenAsTheUseBooked) {
   EXPECT_EQ(Count(), Q("4"));
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_MEMBERCOST")), Q("1"));
 }
+TEST_F(TimedCardTest, ALostAnswerIsTakenAsTheUseBooked) { ALostAnswerIsTakenAsTheUseBooked(); }
+TEST_F(TimedCardTestOnPostgres, ALostAnswerIsTakenAsTheUseBooked) { ALostAnswerIsTakenAsTheUseBooked(); }
 
 // A stopped card consumes nothing; a consumption whose counts move by
 // other than its uses is refused on the server, and nothing is written.
-TEST_F(TimedCardTest, StoppedCardsAndForgedCountsAreRefused) {
+void TimedCardTest::StoppedCardsAndForgedCountsAreRefused() {
   Counts(9001, "5");
   Sql(Q("UPDATE T_CLIENT SET F_STATE = '停用' WHERE F_ID = 'MT01'"));
   TDialogAnswerer answers;
@@ -277,9 +297,11 @@ TEST_F(TimedCardTest, StoppedCardsAndForgedCountsAreRefused) {
   EXPECT_EQ(Count(), Q("5"));
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_MEMBERCOST")), Q("0"));
 }
+TEST_F(TimedCardTest, StoppedCardsAndForgedCountsAreRefused) { StoppedCardsAndForgedCountsAreRefused(); }
+TEST_F(TimedCardTestOnPostgres, StoppedCardsAndForgedCountsAreRefused) { StoppedCardsAndForgedCountsAreRefused(); }
 
 // Two workstations consume the same loaded count: the second is refused.
-TEST_F(TimedCardTest, TwoWorkstationsOnOneCount) {
+void TimedCardTest::TwoWorkstationsOnOneCount() {
   Counts(9001, "5");
   ::TimedCards::TCostEditor first, second;
   for (::TimedCards::TCostEditor* e : {&first, &second}) {
@@ -298,10 +320,12 @@ TEST_F(TimedCardTest, TwoWorkstationsOnOneCount) {
   EXPECT_EQ(Count(), Q("4"));
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_MEMBERCOST")), Q("1"));
 }
+TEST_F(TimedCardTest, TwoWorkstationsOnOneCount) { TwoWorkstationsOnOneCount(); }
+TEST_F(TimedCardTestOnPostgres, TwoWorkstationsOnOneCount) { TwoWorkstationsOnOneCount(); }
 
 // Two workstations sell a member the first uses of an item at once: the
 // second may not open a second count row of the same key.
-TEST_F(TimedCardTest, TwoWorkstationsOpenOneCount) {
+void TimedCardTest::TwoWorkstationsOpenOneCount() {
   ::TimedCards::TPurchaseEditor first, second;
   for (::TimedCards::TPurchaseEditor* e : {&first, &second}) {
     e->SetAutoID(-1);
@@ -315,16 +339,18 @@ TEST_F(TimedCardTest, TwoWorkstationsOpenOneCount) {
   EXPECT_FALSE(second.Save());
   ASSERT_EQ(answers.Texts().size(), 1);
   EXPECT_TRUE(answers.Texts()[0].contains(TWexoException::RecordChangedText));
-  EXPECT_EQ(One(Q("SELECT COUNT(*) || '/' || SUM(F_AMOUNT) FROM T_MEMBERAMOUNT")), Q("1/1"));
+  EXPECT_EQ(Rows(Q("SELECT COUNT(*), SUM(F_AMOUNT) FROM T_MEMBERAMOUNT")), Q("1|1"));
   ASSERT_TRUE(second.FindMember(Q("MT01")));  // entered again: the count is raised
   ASSERT_TRUE(second.Save());
   EXPECT_EQ(Count(), Q("2"));
 }
+TEST_F(TimedCardTest, TwoWorkstationsOpenOneCount) { TwoWorkstationsOpenOneCount(); }
+TEST_F(TimedCardTestOnPostgres, TwoWorkstationsOpenOneCount) { TwoWorkstationsOpenOneCount(); }
 
 // Deleting from the lists: uses taken back (even below 0) or given back
 // (to a new row when the count was removed), change-log rows only for
 // uploaded rows, and a record the server lost leaves the list unsent.
-TEST_F(TimedCardTest, ListDeletionsUndoTheCounts) {
+void TimedCardTest::ListDeletionsUndoTheCounts() {
   SystemParameter.IsDataUpLoad = true;
   Counts(9001, "1", "'G1'");
   Sql(Q("INSERT INTO T_SUPPLEMENTAMOUNT (F_AUTOID, F_DATE, F_MEMBERID, F_GOODSID, F_PRICE, F_AMOUNT, F_USERNAME, F_TRANSMITGROUP) "
@@ -363,6 +389,8 @@ TEST_F(TimedCardTest, ListDeletionsUndoTheCounts) {
   EXPECT_EQ(Count("MTW1"), Q("2"));
   EXPECT_EQ(answers.Texts(), (QStringList{Q("您真的要删除吗？"), Q("您真的要删除吗？"), Q("您真的要删除吗？")}));
 }
+TEST_F(TimedCardTest, ListDeletionsUndoTheCounts) { ListDeletionsUndoTheCounts(); }
+TEST_F(TimedCardTestOnPostgres, ListDeletionsUndoTheCounts) { ListDeletionsUndoTheCounts(); }
 
 TEST_F(TimedCardTest, MenuItemsOpenTheWindows) {
   RegisterMembersModule(ModuleRegistry());

@@ -5,8 +5,8 @@
 // credit bill gone, the voucher free again, the change-log rows and the
 // member's SMS; a second workstation deleting the same bill changes
 // nothing; an edited bill opens again and checks out anew with its remark.
-// The edit, the stock given back and the figures after both also run on
-// PostgreSQL.
+// The stored-value delete and the refusals, the edit, the stock given back
+// and the figures after both also run on PostgreSQL.
 #include <QDateTime>
 #include <QDateTimeEdit>
 #include <QAbstractButton>
@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QTest>
 #include <functional>
+#include <optional>
 
 #include "cards/verification_word.h"
 #include "checkout/bill_session.h"
@@ -44,6 +45,7 @@
 #include "tests/reception/reception_fixture.h"
 #include "tests/reception/recording_cashier.h"
 #include "tests/support/dialog_answerer.h"
+#include "tests/support/refused_writes.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
 
@@ -133,12 +135,14 @@ class BillCorrection : public TReceptionTest {
   void AnEditedCreditBillOpensAgainAndChecksOutWithItsRemark();
   void TheStockTakenOutComesBack();
   void TheFiguresAgreeAfterADeleteAndAnEdit();
+  void ADeletedStoredValueBillGivesEverythingBackOnce();
+  void RefusalsLeaveTheBillAsItWas();
 };
 using BillCorrectionOnPostgres = BoardOnPostgres<BillCorrection>;
 
 // Stored value with a supplementary recharge and a voucher: the delete
 // gives back what the question announced, once.
-TEST_F(BillCorrection, ADeletedStoredValueBillGivesEverythingBackOnce) {
+void BillCorrection::ADeletedStoredValueBillGivesEverythingBackOnce() {
   OpenBill(FlowQ("B-R1"), FlowQ("001-R108"), FlowQ("B-M1"));
   {
     TInputTicket entry(FBill);
@@ -191,14 +195,14 @@ TEST_F(BillCorrection, ADeletedStoredValueBillGivesEverythingBackOnce) {
   EXPECT_EQ(Count(FlowQ("SELECT COUNT(*) FROM T_SUPPLEMENT WHERE F_ID = 'B-S1'")) +
                 Count(FlowQ("SELECT COUNT(*) FROM T_SUPPLEMENTPAYMENT WHERE F_SupplementID = 'B-S1'")),
             0);
-  EXPECT_EQ(One(FlowQ("SELECT F_ACTION || '|' || F_OLDMONEY || '|' || F_CURMONEY FROM T_MONEYLOG WHERE F_KEYID = '%1' "
-                  "AND F_ACTION = '营业流水删单'").arg(id)),
+  EXPECT_EQ(RowsJoined(FlowQ("SELECT F_ACTION, F_OLDMONEY, F_CURMONEY FROM T_MONEYLOG WHERE F_KEYID = '%1' "
+                       "AND F_ACTION = '营业流水删单'").arg(id)),
             FlowQ("营业流水删单|") + (Currency(500) - paid + Currency(70)).toString() + u'|' + (Currency(570)).toString());
   EXPECT_EQ(Count(FlowQ("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_KEYID = 'B-S1' AND F_ACTION = '删除补充充值'")), 1);
   EXPECT_EQ(One(FlowQ("SELECT F_STATE || '|' || COALESCE(F_CHECKOUTID, '') FROM T_TICKET WHERE F_ID = '001-TK0001'")), FlowQ("0|"));
   // The two change-log rows, the row out of the journal, the member told.
-  EXPECT_EQ(One(FlowQ("SELECT GROUP_CONCAT(F_OPERATION, ',') FROM (SELECT F_OPERATION FROM T_DATAUPLOADLOG WHERE F_TABLENAME = "
-                  "'T_CHECKOUT' AND F_KEYID = '%1' ORDER BY F_OPERATION)").arg(id)),
+  EXPECT_EQ(Joined(FlowQ("SELECT F_OPERATION FROM T_DATAUPLOADLOG WHERE F_TABLENAME = 'T_CHECKOUT' AND F_KEYID = '%1' "
+                         "ORDER BY F_OPERATION").arg(id)),
             FlowQ("删单记录备份,营业流水删单"));
   EXPECT_EQ(One(FlowQ("SELECT F_RECEIVEID FROM T_DATAUPLOADLOG WHERE F_KEYID = '%1' AND F_OPERATION = '营业流水删单'").arg(id)),
             FlowQ("'B-R1'"));
@@ -219,6 +223,8 @@ TEST_F(BillCorrection, ADeletedStoredValueBillGivesEverythingBackOnce) {
   // The checkout's own row and the reversal's.
   EXPECT_EQ(Count(FlowQ("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_KEYID = '%1'").arg(id)), 2);
 }
+TEST_F(BillCorrection, ADeletedStoredValueBillGivesEverythingBackOnce) { ADeletedStoredValueBillGivesEverythingBackOnce(); }
+TEST_F(BillCorrectionOnPostgres, ADeletedStoredValueBillGivesEverythingBackOnce) { ADeletedStoredValueBillGivesEverythingBackOnce(); }
 
 // A credit bill edited: the credit and the member's credit total go, the
 // bill is open again with its lines and goes to the cashier with the backup
@@ -270,10 +276,11 @@ TEST_F(BillCorrectionOnPostgres, AnEditedCreditBillOpensAgainAndChecksOutWithIts
 // The refusals after the question leave the bill as it was: a stored-value
 // part with the balance on the IC card, a mobile-payment part not refunded
 // (before the question), a backup the server did not keep.
-TEST_F(BillCorrection, RefusalsLeaveTheBillAsItWas) {
+void BillCorrection::RefusalsLeaveTheBillAsItWas() {
   OpenBill(FlowQ("B-R3"), FlowQ("001-R108"));
   ASSERT_TRUE(pipeline.SaveCheckOut(FlowQ("现金"))) << boxes.Texts().join(u'\n').toStdString();
   const QString id = pipeline.LastCheckOutID();
+  std::optional<TDroppedWrites> noBackup;
   struct TCase {
     const char* types;
     std::function<void()> arrange;
@@ -286,9 +293,9 @@ TEST_F(BillCorrection, RefusalsLeaveTheBillAsItWas) {
        [&] { Sql(FlowQ("INSERT INTO T_MICROPAY (F_ID, F_SHOPID, F_CHECKOUTID, F_ISREFUND) VALUES ('B-MP1', '001', '%1', 0)").arg(id)); },
        {ID::OK}, {FlowQ("此结帐单支付方式为微支付,如需改删单需要先退款。")}},
       {"现金",
-       [] {
+       [&] {
          ShopParameter.IsUseDelBusinessDataBackup = true;
-         Db().Exec(FlowQ("CREATE TRIGGER B_NO_BACKUP BEFORE INSERT ON T_DELBUSINESSBACKUP BEGIN SELECT RAISE(IGNORE); END"));
+         noBackup.emplace(Db(), FlowQ("T_DELBUSINESSBACKUP"), FlowQ("INSERT"));
        },
        {ID::YES, ID::OK}, {FlowQ("操作失败，请检查！")}},
   };
@@ -307,9 +314,11 @@ TEST_F(BillCorrection, RefusalsLeaveTheBillAsItWas) {
     SystemParameter.IsMoneySaveCard = 0;
     ShopParameter.IsUseDelBusinessDataBackup = false;
     Sql(FlowQ("DELETE FROM T_MICROPAY WHERE F_ID = 'B-MP1'"));
-    Db().Exec(FlowQ("DROP TRIGGER IF EXISTS B_NO_BACKUP"));
+    noBackup.reset();
   }
 }
+TEST_F(BillCorrection, RefusalsLeaveTheBillAsItWas) { RefusalsLeaveTheBillAsItWas(); }
+TEST_F(BillCorrectionOnPostgres, RefusalsLeaveTheBillAsItWas) { RefusalsLeaveTheBillAsItWas(); }
 
 // The stock the bill took out comes back with the delete (stock taken at
 // checkout, AutoUpdateStorageType 2), in one save with its lines gone.

@@ -1,8 +1,9 @@
 // The recharge journal against the in-process server: a recharge paid two
 // ways listed as one row, and its reversal saved in one call (balance,
 // discount, payments, shares, timed items, balance rows), refused a second
-// time and left whole when the server refuses it; the introducer's bonus
-// points taken back also on PostgreSQL.
+// time and left whole when the server refuses it, the introducer's bonus
+// points taken back, the change of pay type and the edit's refusals: each
+// on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <QDateTimeEdit>
@@ -36,6 +37,7 @@
 #include "tests/storedvalue/storedvalue_fixture.h"
 #include "tests/support/answer_dropper.h"
 #include "tests/support/dialog_answerer.h"
+#include "tests/support/refused_writes.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/window_fit.h"
@@ -83,19 +85,25 @@ class SupplementJournal : public StoredValueTest {
     aForm.LoadData();
   }
   static QString State() {
-    return One(Q("SELECT printf('%g:%g:%d', F_CANCOSTMONEY, F_REBATE, F_SUPPLEMENTTOTALTIME) FROM T_CLIENT "
-                 "WHERE F_ID = 'SV1'")) +
+    return JoinedRows(FFixture->Server().Database(),
+                      Q("SELECT F_CANCOSTMONEY, F_REBATE, F_SUPPLEMENTTOTALTIME FROM T_CLIENT WHERE F_ID = 'SV1'"), u':',
+                      u';') +
            u'|' + One(Q("SELECT COUNT(*) FROM T_SUPPLEMENT")) + u'|' + One(Q("SELECT COUNT(*) FROM T_MONEYLOG")) +
            u'|' + One(Q("SELECT COUNT(*) FROM T_SUPPLEMENTWORKER")) + u'|' +
-           One(Q("SELECT printf('%g', COALESCE(SUM(F_AMOUNT), 0)) FROM T_MEMBERBYTIME WHERE F_MEMBERID = 'SV1'"));
+           One(Q("SELECT COALESCE(SUM(F_AMOUNT), 0) FROM T_MEMBERBYTIME WHERE F_MEMBERID = 'SV1'"));
   }
  protected:
   // Walked on SQLite and on PostgreSQL.
   void ReversalTakesTheIntroducersBonusPoints();
+  void ListedOnceAndReversedInOneSave();
+  void SecondReversalAndServerRefusalChangeNothing();
+  void ALostAnswerCountsTheReversalAsDone();
+  void PayTypeChangedWithItsPaymentRow();
+  void EditRefusalsAndReceiptReprint();
 };
 using SupplementJournalOnPostgres = StoredValueOnPostgres<SupplementJournal>;
 
-TEST_F(SupplementJournal, ListedOnceAndReversedInOneSave) {
+void SupplementJournal::ListedOnceAndReversedInOneSave() {
   AddMember(Q("SV1"), Q("500"), Q("80"));
   const QString id = Recharge();
   ASSERT_FALSE(id.isEmpty());
@@ -170,15 +178,14 @@ TEST_F(SupplementJournal, ListedOnceAndReversedInOneSave) {
   EXPECT_EQ(State(), Q("500:80:0|2|2|0|0"));
   const QString reversal = One(Q("SELECT F_ID FROM T_SUPPLEMENT WHERE F_SUPPLEMENTTYPE = '反充值'"));
   EXPECT_EQ(One(Q("SELECT F_UNSUPPLEMENTID FROM T_SUPPLEMENT WHERE F_ID = '%1'").arg(id)), reversal);
-  EXPECT_EQ(One(Q("SELECT printf('%s:%g:%g', F_UNSUPPLEMENTID, F_MONEY, F_CANCOSTMONEY) FROM T_SUPPLEMENT "
-                  "WHERE F_ID = '%1'").arg(reversal)),
-            id + Q(":-1000:-1250"));
-  EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(printf('%s%g', F_TYPE, F_Money), ',') FROM (SELECT * FROM T_SUPPLEMENTPAYMENT "
-                  "WHERE F_SupplementID = '%1' ORDER BY F_TYPE)").arg(reversal)),
-            Q("现金-600,银行卡-400"));
+  EXPECT_EQ(Rows(Q("SELECT F_UNSUPPLEMENTID, F_MONEY, F_CANCOSTMONEY FROM T_SUPPLEMENT WHERE F_ID = '%1'").arg(reversal)),
+            id + Q("|-1000|-1250"));
+  EXPECT_EQ(Rows(Q("SELECT F_TYPE, F_Money FROM T_SUPPLEMENTPAYMENT WHERE F_SupplementID = '%1' ORDER BY F_Money")
+                     .arg(reversal)),
+            Q("现金|-600;银行卡|-400"));
   EXPECT_EQ(One(Q("SELECT F_AMOUNT FROM T_SUPPLEMENTBYTIME WHERE F_SUPPLEMENTID = '%1'").arg(reversal)).toDouble(), -10);
-  EXPECT_EQ(One(Q("SELECT printf('%g:%g', F_OLDMONEY, F_CURMONEY) FROM T_MONEYLOG WHERE F_UNSUPPLEMENTID = '%1'").arg(reversal)),
-            Q("1750:500"));
+  EXPECT_EQ(Rows(Q("SELECT F_OLDMONEY, F_CURMONEY FROM T_MONEYLOG WHERE F_UNSUPPLEMENTID = '%1'").arg(reversal)),
+            Q("1750|500"));
   // The list shows both rows and prints them; a second reversal of either
   // is refused.
   ASSERT_EQ(list->RecordCount(), 2);
@@ -201,10 +208,12 @@ TEST_F(SupplementJournal, ListedOnceAndReversedInOneSave) {
   EXPECT_FALSE(form.pnlDate->isVisible());
   EXPECT_EQ(State(), reversed);
 }
+TEST_F(SupplementJournal, ListedOnceAndReversedInOneSave) { ListedOnceAndReversedInOneSave(); }
+TEST_F(SupplementJournalOnPostgres, ListedOnceAndReversedInOneSave) { ListedOnceAndReversedInOneSave(); }
 
 // Two workstations reversing one recharge: the second one's fresh read
 // refuses; a refusal of the server half way leaves everything as it was.
-TEST_F(SupplementJournal, SecondReversalAndServerRefusalChangeNothing) {
+void SupplementJournal::SecondReversalAndServerRefusalChangeNothing() {
   AddMember(Q("SV1"), Q("500"), Q("80"));
   const QString id = Recharge();
   const QString recharged = State();
@@ -213,11 +222,11 @@ TEST_F(SupplementJournal, SecondReversalAndServerRefusalChangeNothing) {
   Period(second);
   ASSERT_TRUE(first.Locate(id) && second.Locate(id));
   TDialogAnswerer answers;
-  FFixture->Server().Database().Exec(
-      Q("CREATE TRIGGER sj_refuse BEFORE INSERT ON T_MONEYLOG BEGIN SELECT RAISE(ABORT, 'disk full'); END"), {});
   answers.Answer(ID::YES).Answer(ID::OK);
-  EXPECT_FALSE(supplement_journal::ReverseOnServer(first.cdsVSupplement(), TDateTime::Now(), first.Points, true, false));
-  FFixture->Server().Database().Exec(Q("DROP TRIGGER sj_refuse"), {});
+  {
+    const TRefusedWrites refused(FFixture->Server().Database(), Q("T_MONEYLOG"), Q("INSERT"), Q("disk full"));
+    EXPECT_FALSE(supplement_journal::ReverseOnServer(first.cdsVSupplement(), TDateTime::Now(), first.Points, true, false));
+  }
   EXPECT_TRUE(answers.Texts().last().startsWith(Q("保存信息时有错误产生，请检查！")));
   EXPECT_EQ(State(), recharged);
   answers.Answer(ID::YES);
@@ -228,11 +237,13 @@ TEST_F(SupplementJournal, SecondReversalAndServerRefusalChangeNothing) {
   EXPECT_EQ(answers.Texts().last(), Q("该记录已经被反充值，请刷新检查！"));
   EXPECT_EQ(State(), reversed);
 }
+TEST_F(SupplementJournal, SecondReversalAndServerRefusalChangeNothing) { SecondReversalAndServerRefusalChangeNothing(); }
+TEST_F(SupplementJournalOnPostgres, SecondReversalAndServerRefusalChangeNothing) { SecondReversalAndServerRefusalChangeNothing(); }
 
 // The reversal's answer lost after the server booked it: the server is
 // asked by the reversal's number and the reversal counts as done (the list
 // reloads) instead of a socket error over a booked reversal; booked once.
-TEST_F(SupplementJournal, ALostAnswerCountsTheReversalAsDone) {
+void SupplementJournal::ALostAnswerCountsTheReversalAsDone() {
   AddMember(Q("SV1"), Q("500"), Q("80"));
   const QString id = Recharge();
   TSupplementBrowseForm form;
@@ -248,8 +259,10 @@ TEST_F(SupplementJournal, ALostAnswerCountsTheReversalAsDone) {
                                                                  true, false));
   EXPECT_TRUE(reversed);
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_SUPPLEMENT WHERE F_UNSUPPLEMENTID = '%1'").arg(id)), Q("1"));
-  EXPECT_EQ(One(Q("SELECT printf('%g', F_CANCOSTMONEY) FROM T_CLIENT WHERE F_ID = 'SV1'")), Q("500"));
+  EXPECT_EQ(One(Q("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = 'SV1'")), Q("500"));
 }
+TEST_F(SupplementJournal, ALostAnswerCountsTheReversalAsDone) { ALostAnswerCountsTheReversalAsDone(); }
+TEST_F(SupplementJournalOnPostgres, ALostAnswerCountsTheReversalAsDone) { ALostAnswerCountsTheReversalAsDone(); }
 
 // With money per point, a reversal takes the introducer's bonus points back
 // as a change of that member, and everything else is saved with it.
@@ -310,7 +323,7 @@ TEST_F(SupplementJournal, PayTypeDialogRefusals) {
 // "修改付款方式": the recharge and its payment row take the new type in one
 // call with one change-log row; the server refuses several types, stored
 // value, credit and an unknown recharge.
-TEST_F(SupplementJournal, PayTypeChangedWithItsPaymentRow) {
+void SupplementJournal::PayTypeChangedWithItsPaymentRow() {
   AddMember(Q("SV1"), Q("500"), Q("80"));
   const QString id = Recharge(false);
   TSupplementBrowseForm form;
@@ -326,7 +339,7 @@ TEST_F(SupplementJournal, PayTypeChangedWithItsPaymentRow) {
     form.ChangePayType();
   }
   EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_SUPPLEMENT WHERE F_ID = '%1'").arg(id)), Q("银行卡"));
-  EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(F_TYPE) FROM T_SUPPLEMENTPAYMENT WHERE F_SupplementID = '%1'").arg(id)), Q("银行卡"));
+  EXPECT_EQ(Joined(Q("SELECT F_TYPE FROM T_SUPPLEMENTPAYMENT WHERE F_SupplementID = '%1'").arg(id)), Q("银行卡"));
   EXPECT_EQ(One(Q("SELECT F_REMARK FROM T_DATAUPLOADLOG WHERE F_KEYID = '%1'").arg(id)), Q("/充值修改付款方式:现金->银行卡"));
   ASSERT_TRUE(form.Locate(id));
   EXPECT_EQ(form.cdsVSupplement()->FieldByName(Q("银行卡"))->AsCurrency(), Currency::fromInt64(1000));
@@ -347,11 +360,13 @@ TEST_F(SupplementJournal, PayTypeChangedWithItsPaymentRow) {
   form.ChangePayType();
   EXPECT_EQ(answers.Texts().last(), Q("不允许修改多种付款方式的充值类型！"));
 }
+TEST_F(SupplementJournal, PayTypeChangedWithItsPaymentRow) { PayTypeChangedWithItsPaymentRow(); }
+TEST_F(SupplementJournalOnPostgres, PayTypeChangedWithItsPaymentRow) { PayTypeChangedWithItsPaymentRow(); }
 
 // "修改(&E)" refuses a top-up and a recharge past the re-entry days
 // (unless right 224), and opens the others; "充值补打" prints the receipt
 // with its print count from the second time on.
-TEST_F(SupplementJournal, EditRefusalsAndReceiptReprint) {
+void SupplementJournal::EditRefusalsAndReceiptReprint() {
   AddMember(Q("SV1"), Q("500"), Q("80"));
   const QString id = Recharge(false);
   QStringList opened;
@@ -400,5 +415,7 @@ TEST_F(SupplementJournal, EditRefusalsAndReceiptReprint) {
   EXPECT_FALSE(pages[0].contains(Q("次打印"))) << pages[0].toStdString();
   EXPECT_TRUE(pages[1].contains(Q("第2次打印"))) << pages[1].toStdString();
 }
+TEST_F(SupplementJournal, EditRefusalsAndReceiptReprint) { EditRefusalsAndReceiptReprint(); }
+TEST_F(SupplementJournalOnPostgres, EditRefusalsAndReceiptReprint) { EditRefusalsAndReceiptReprint(); }
 
 }  // namespace

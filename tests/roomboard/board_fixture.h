@@ -80,6 +80,9 @@ class TBoardTest : public ::testing::Test {
   }
   // The first column of every row, joined by commas.
   static QString Joined(const QString& sql) { return JoinedColumn(FFixture->Server().Database(), sql, u','); }
+  // Each row's columns joined by '|', the rows by ';', a decimal in its
+  // shortest form.
+  static QString RowsJoined(const QString& sql) { return JoinedRows(FFixture->Server().Database(), sql, u'|', u';'); }
   // The first column of the first row read as a moment (null: none).
   static TDateTime Moment(const QString& sql) {
     QSqlQuery q = FFixture->Server().Database().Prepare(sql);

@@ -1,6 +1,7 @@
 // The cloud recharge against the test cloud: the signed text, an add booked
 // there and nothing booked on the shop server, a modify with its share log
-// row, a cancel, one re-login on 401 and an error body shown.
+// row, a cancel, one re-login on 401 and an error body shown; what the shop
+// server keeps of them on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -103,9 +104,16 @@ class CloudRecharge : public StoredValueTest {
     return {};
   }
   TCloudPeer FCloud;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void AddIsBookedInTheCloudOnly();
+  void ModifyLogsTheShareChangeOnceTaken();
+  void CloudWindowRechargesThroughTheCloud();
+  void CloudWindowPaysAndScansThroughTheOnlineDialogs();
 };
+using CloudRechargeOnPostgres = StoredValueOnPostgres<CloudRecharge>;
 
-TEST_F(CloudRecharge, AddIsBookedInTheCloudOnly) {
+void CloudRecharge::AddIsBookedInTheCloudOnly() {
   TResultValue r;
   auto dto = Build(r, "200");
   ASSERT_TRUE(dto) << r.ErrorMsg.toStdString();
@@ -137,6 +145,8 @@ TEST_F(CloudRecharge, AddIsBookedInTheCloudOnly) {
   cancel.id = Q("nothing");
   EXPECT_THROW(TSupplementLogicOnline::CancelSupplement(cancel), EQuornaException);
 }
+TEST_F(CloudRecharge, AddIsBookedInTheCloudOnly) { AddIsBookedInTheCloudOnly(); }
+TEST_F(CloudRechargeOnPostgres, AddIsBookedInTheCloudOnly) { AddIsBookedInTheCloudOnly(); }
 
 TEST_F(CloudRecharge, RefusalsOfTheCloud) {
   TResultValue r;
@@ -167,7 +177,7 @@ TEST_F(CloudRecharge, RefusalsOfTheCloud) {
   EXPECT_TRUE(FCloud.Peer().Requests().empty());
 }
 
-TEST_F(CloudRecharge, ModifyLogsTheShareChangeOnceTaken) {
+void CloudRecharge::ModifyLogsTheShareChangeOnceTaken() {
   FCloud.Put(Q("supplements"), QJsonObject{{"id", "001-000077"}, {"clientId", "SV1"}, {"canCostMoney", 100}});
   const auto edit = [&](const char* aScriptStatus) {
     OpenDataSets();
@@ -206,6 +216,8 @@ TEST_F(CloudRecharge, ModifyLogsTheShareChangeOnceTaken) {
   EXPECT_EQ(TSupplementLogicOnline::BuildEditDTO(Sets(), UI(), refused), nullptr);
   EXPECT_EQ(refused.ErrorType, TErrorType::etFactor);
 }
+TEST_F(CloudRecharge, ModifyLogsTheShareChangeOnceTaken) { ModifyLogsTheShareChangeOnceTaken(); }
+TEST_F(CloudRechargeOnPostgres, ModifyLogsTheShareChangeOnceTaken) { ModifyLogsTheShareChangeOnceTaken(); }
 
 // The recharge journal's cloud reversal of one row: a top-up refused, No
 // changes nothing, Yes reverses once and files the camera under the key; a
@@ -249,7 +261,7 @@ TEST_F(CloudRecharge, JournalRowReversedOnceInTheCloud) {
 
 // The cloud twin: the member shown is the cloud's, the save goes there, a
 // refusal shows the cloud's body and reloads, and no cash-back is offered.
-TEST_F(CloudRecharge, CloudWindowRechargesThroughTheCloud) {
+void CloudRecharge::CloudWindowRechargesThroughTheCloud() {
   Sql(Q("UPDATE T_CLIENT SET F_CANCOSTMONEY = 300 WHERE F_ID = 'SV1'"));
   TSupplementEdiTOnlineForm form;
   form.show();
@@ -291,11 +303,13 @@ TEST_F(CloudRecharge, CloudWindowRechargesThroughTheCloud) {
   EXPECT_FALSE(back.Saved());
   EXPECT_EQ(Member().value("cancostmoney").toDouble(), 3000);
 }
+TEST_F(CloudRecharge, CloudWindowRechargesThroughTheCloud) { CloudWindowRechargesThroughTheCloud(); }
+TEST_F(CloudRechargeOnPostgres, CloudWindowRechargesThroughTheCloud) { CloudWindowRechargesThroughTheCloud(); }
 
 // "+" and 扫码 of the cloud window open the online services' dialogs as
 // the shop-server window does; the scanned member comes from the cloud, and
 // a mobile payment marks no order on the application server.
-TEST_F(CloudRecharge, CloudWindowPaysAndScansThroughTheOnlineDialogs) {
+void CloudRecharge::CloudWindowPaysAndScansThroughTheOnlineDialogs() {
   Sql(Q("INSERT INTO T_MICROPAY (F_ID, F_SHOPID, F_MONEY, F_ISPROCESS) VALUES ('MP1', '001', 1000, 0)"));
   QStringList asked;
   ModuleRegistry().Refill<TMemberCodeWindow>().Scan = [](QWidget*) { return Q("SV1"); };
@@ -338,5 +352,7 @@ TEST_F(CloudRecharge, CloudWindowPaysAndScansThroughTheOnlineDialogs) {
   EXPECT_EQ(Member().value("cancostmoney").toDouble(), 1750);
   EXPECT_EQ(One(Q("SELECT F_ISPROCESS FROM T_MICROPAY WHERE F_ID = 'MP1'")).toInt(), 0);
 }
+TEST_F(CloudRecharge, CloudWindowPaysAndScansThroughTheOnlineDialogs) { CloudWindowPaysAndScansThroughTheOnlineDialogs(); }
+TEST_F(CloudRechargeOnPostgres, CloudWindowPaysAndScansThroughTheOnlineDialogs) { CloudWindowPaysAndScansThroughTheOnlineDialogs(); }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The consumption-card windows under the offscreen platform: the recharge
 // window booking a recharge with an other pay type and printing it, the
 // transfer window refusing the out-card as in-card, the manager's row
-// tones; the recharge list's pivot and change of pay type; screenshots.
+// tones; the recharge list's pivot and change of pay type; screenshots. The
+// saves and the lists on SQLite and on PostgreSQL.
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include "storedvalue/expensecards/forms/expense_supplement_form.h"
 #include "tests/storedvalue/storedvalue_fixture.h"
 #include "tests/support/dialog_answerer.h"
+#include "tests/support/refused_writes.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
 
@@ -66,9 +68,22 @@ class ExpenseCardWindow : public StoredValueTest {
   }
   TBaseDSSM FBase;
   TDialogAnswerer boxes;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void RechargeWithAnOtherPayTypeIsBookedAndPrinted();
+  void RefusedSaveKeepsTheEntryAndTheListSumsThePayTypes();
+  void RefundTabSplitsTheBalanceAndResetsTheCard();
+  void NewCardSavedAndOpenedForItsRecharge();
+  void TransferWindowRefusesTheOutCardAsInCard();
+  void TransferListShowsAndExportsThePeriod();
+  void CardLogRangeAndEmptyBounds();
+  void ManagerTonesRowsByTheirRemainingTime();
+  void MemberTabShowsTheGridOfItsMode();
+  void HubSearchFindsACardByNumberOrNameInAnyCase();
 };
+using ExpenseCardWindowOnPostgres = StoredValueOnPostgres<ExpenseCardWindow>;
 
-TEST_F(ExpenseCardWindow, RechargeWithAnOtherPayTypeIsBookedAndPrinted) {
+void ExpenseCardWindow::RechargeWithAnOtherPayTypeIsBookedAndPrinted() {
   AddCard("W1", "禁用", "0", "");
   TExpenseSupplementForm form(nullptr, Q("Supplement"));
   form.show();
@@ -116,10 +131,12 @@ TEST_F(ExpenseCardWindow, RechargeWithAnOtherPayTypeIsBookedAndPrinted) {
   EXPECT_EQ(rows->FieldByName(Q("银行卡"))->AsFloat(), 100.0);
   EXPECT_TRUE(One(Q("SELECT F_Content FROM T_EXPENSECARDLOG WHERE F_UniqueCode LIKE '编号:%'")).endsWith(Q("修改付款方式 [现金]:100->[银行卡]:100")));
 }
+TEST_F(ExpenseCardWindow, RechargeWithAnOtherPayTypeIsBookedAndPrinted) { RechargeWithAnOtherPayTypeIsBookedAndPrinted(); }
+TEST_F(ExpenseCardWindowOnPostgres, RechargeWithAnOtherPayTypeIsBookedAndPrinted) { RechargeWithAnOtherPayTypeIsBookedAndPrinted(); }
 
 // A refused save keeps what was entered; the list opens maximised with the
 // pay types 70 wide and summed in the footer.
-TEST_F(ExpenseCardWindow, RefusedSaveKeepsTheEntryAndTheListSumsThePayTypes) {
+void ExpenseCardWindow::RefusedSaveKeepsTheEntryAndTheListSumsThePayTypes() {
   AddCard("W2", "可用", "20", "UW2");
   {
     TExpenseSupplementForm form(nullptr, Q("Supplement"));
@@ -129,11 +146,12 @@ TEST_F(ExpenseCardWindow, RefusedSaveKeepsTheEntryAndTheListSumsThePayTypes) {
     form.edtName->setText(Q("王五"));
     form.edtPay[0][0]->setText(Q("100"));
     form.chkAutoPrint->setChecked(false);
-    FFixture->Server().Database().Exec(
-        Q("CREATE TRIGGER es_refuse BEFORE INSERT ON T_EXPENSESUPPLEMENT BEGIN SELECT RAISE(ABORT, 'disk full'); END"), {});
     boxes.Answer(ID::OK);
-    const bool saved = form.SaveClick();
-    FFixture->Server().Database().Exec(Q("DROP TRIGGER es_refuse"), {});
+    bool saved = true;
+    {
+      const TRefusedWrites refused(FFixture->Server().Database(), Q("T_EXPENSESUPPLEMENT"), Q("INSERT"), Q("disk full"));
+      saved = form.SaveClick();
+    }
     EXPECT_FALSE(saved);
     EXPECT_TRUE(boxes.Last().text.startsWith(Q("有错误产生，请检查！"))) << boxes.Last().text.toStdString();
     EXPECT_EQ(form.edtCardID->text(), Q("W2"));
@@ -153,10 +171,12 @@ TEST_F(ExpenseCardWindow, RefusedSaveKeepsTheEntryAndTheListSumsThePayTypes) {
   EXPECT_EQ(list.grdList->columnWidth(cash), 70);
   EXPECT_TRUE(list.lblFooter->text().contains(Q("  现金:100  "))) << list.lblFooter->text().toStdString();
 }
+TEST_F(ExpenseCardWindow, RefusedSaveKeepsTheEntryAndTheListSumsThePayTypes) { RefusedSaveKeepsTheEntryAndTheListSumsThePayTypes(); }
+TEST_F(ExpenseCardWindowOnPostgres, RefusedSaveKeepsTheEntryAndTheListSumsThePayTypes) { RefusedSaveKeepsTheEntryAndTheListSumsThePayTypes(); }
 
 // The refund tab: the cash box preset to the balance, the bank box the rest
 // of a smaller cash amount; the card back to blank and the receipt printed.
-TEST_F(ExpenseCardWindow, RefundTabSplitsTheBalanceAndResetsTheCard) {
+void ExpenseCardWindow::RefundTabSplitsTheBalanceAndResetsTheCard() {
   AddCard("R1", "可用", "80", "UR1");
   SetNoPrinterPdfFolder(TestOutputFolder() + Q("/expense_receipts"));
   const auto noPrinter = qScopeGuard([] { SetNoPrinterPdfFolder(QString()); });
@@ -180,9 +200,11 @@ TEST_F(ExpenseCardWindow, RefundTabSplitsTheBalanceAndResetsTheCard) {
   EXPECT_TRUE(LastNoPrinterPdf().endsWith(Q(".pdf")));
   EXPECT_TRUE(boxes.Calls().empty());
 }
+TEST_F(ExpenseCardWindow, RefundTabSplitsTheBalanceAndResetsTheCard) { RefundTabSplitsTheBalanceAndResetsTheCard(); }
+TEST_F(ExpenseCardWindowOnPostgres, RefundTabSplitsTheBalanceAndResetsTheCard) { RefundTabSplitsTheBalanceAndResetsTheCard(); }
 
 // "保存充值": the card just made opens in the recharge window by its number.
-TEST_F(ExpenseCardWindow, NewCardSavedAndOpenedForItsRecharge) {
+void ExpenseCardWindow::NewCardSavedAndOpenedForItsRecharge() {
   TExpenseCardForm form;
   form.show();
   form.edtCardID->setText(Q("N1"));
@@ -196,8 +218,10 @@ TEST_F(ExpenseCardWindow, NewCardSavedAndOpenedForItsRecharge) {
   EXPECT_EQ(recharge.lblType->text(), Q("散客"));
   EXPECT_TRUE(boxes.Calls().empty());
 }
+TEST_F(ExpenseCardWindow, NewCardSavedAndOpenedForItsRecharge) { NewCardSavedAndOpenedForItsRecharge(); }
+TEST_F(ExpenseCardWindowOnPostgres, NewCardSavedAndOpenedForItsRecharge) { NewCardSavedAndOpenedForItsRecharge(); }
 
-TEST_F(ExpenseCardWindow, TransferWindowRefusesTheOutCardAsInCard) {
+void ExpenseCardWindow::TransferWindowRefusesTheOutCardAsInCard() {
   AddCard("T1", "可用", "100", "U1");
   TExpenseCardMoneyChangeForm form;
   form.show();
@@ -211,10 +235,12 @@ TEST_F(ExpenseCardWindow, TransferWindowRefusesTheOutCardAsInCard) {
   EXPECT_TRUE(form.edtInCardID->text().isEmpty());
   EXPECT_TRUE(form.edtInCardID->hasFocus() || form.focusWidget() == form.edtInCardID);
 }
+TEST_F(ExpenseCardWindow, TransferWindowRefusesTheOutCardAsInCard) { TransferWindowRefusesTheOutCardAsInCard(); }
+TEST_F(ExpenseCardWindowOnPostgres, TransferWindowRefusesTheOutCardAsInCard) { TransferWindowRefusesTheOutCardAsInCard(); }
 
 // The transfer list: the period's transfers of the ticked shops, exported
 // as a workbook under the name asked.
-TEST_F(ExpenseCardWindow, TransferListShowsAndExportsThePeriod) {
+void ExpenseCardWindow::TransferListShowsAndExportsThePeriod() {
   const QString today = TDateTime::Now().FormatDateTime(Q("yyyy-mm-dd hh:nn:ss"));
   Sql(Q("INSERT INTO T_EXPENSECARDMONEYCHANGE (F_ID, F_OutCardID, F_InCardID, F_Money, F_OutCanCostMoney, F_InCanCostMoney,"
         " F_DateTime, F_UserID, F_SHOPID) VALUES ('X1', 'A', 'B', 30, 100, 20, '%1', '管理员', '001'),"
@@ -235,10 +261,12 @@ TEST_F(ExpenseCardWindow, TransferListShowsAndExportsThePeriod) {
   EXPECT_TRUE(QFile::exists(file));
   EXPECT_EQ(boxes.Last().value, Q("转换卡.xls"));
 }
+TEST_F(ExpenseCardWindow, TransferListShowsAndExportsThePeriod) { TransferListShowsAndExportsThePeriod(); }
+TEST_F(ExpenseCardWindowOnPostgres, TransferListShowsAndExportsThePeriod) { TransferListShowsAndExportsThePeriod(); }
 
 // The card log: three days back to tomorrow's end at first; emptied boxes
 // ask for all time.
-TEST_F(ExpenseCardWindow, CardLogRangeAndEmptyBounds) {
+void ExpenseCardWindow::CardLogRangeAndEmptyBounds() {
   Sql(Q("INSERT INTO T_EXPENSECARDLOG (F_ID, F_UserID, F_UniqueCode, F_ExpenseCardID, F_Content, F_SHOPID, F_DATETIME) VALUES"
         " ('L1', '管理员', 'U', 'C1', '新', '001', '%1'), ('L2', '管理员', 'U', 'C1', '旧', '001', '2001-01-01 10:00:00')")
           .arg(TDateTime::Now().FormatDateTime(Q("yyyy-mm-dd hh:nn:ss"))));
@@ -252,6 +280,8 @@ TEST_F(ExpenseCardWindow, CardLogRangeAndEmptyBounds) {
   EXPECT_EQ(log.Log()->RecordCount(), 2);
   EXPECT_EQ(log.lblFooter->text(), Q("合计:2"));
 }
+TEST_F(ExpenseCardWindow, CardLogRangeAndEmptyBounds) { CardLogRangeAndEmptyBounds(); }
+TEST_F(ExpenseCardWindowOnPostgres, CardLogRangeAndEmptyBounds) { CardLogRangeAndEmptyBounds(); }
 
 // The manager's commands: the other windows through their slots, an empty
 // slot saying so, a member command refused without its right.
@@ -281,7 +311,30 @@ TEST_F(ExpenseCardWindow, ManagerOpensTheOtherWindowsThroughTheirSlots) {
   EXPECT_EQ(boxes.Calls().size(), 2u);
 }
 
-TEST_F(ExpenseCardWindow, ManagerTonesRowsByTheirRemainingTime) {
+// The hub's search on the usable cards: a card by its number, its inner
+// number, or its holder's name in either case of its letters.
+void ExpenseCardWindow::HubSearchFindsACardByNumberOrNameInAnyCase() {
+  AddCard("K1", "可用", "10", "UK1");
+  AddCard("K2", "可用", "10", "UK2");
+  Sql(Q("UPDATE T_ExpenseCard SET F_NAME = 'Ann Lee' WHERE F_CARDID = 'K1'"));
+  TExpenseCardManageForm form;
+  form.tabs->setCurrentIndex(0);
+  form.show();
+  const QAbstractItemModel* m = form.grdUsable->model();
+  for (const char* text : {"K1", "IK1", "ann", "LEE"}) {
+    form.edtSearch->setText(Q(text));
+    form.Search();
+    QStringList cards;
+    for (int r = 0; r < m->rowCount(); ++r)
+      for (int c = 0; c < m->columnCount(); ++c)
+        if (m->headerData(c, Qt::Horizontal).toString() == Q("消费卡卡号")) cards << m->index(r, c).data().toString();
+    EXPECT_EQ(cards, QStringList{Q("K1")}) << text;
+  }
+}
+TEST_F(ExpenseCardWindow, HubSearchFindsACardByNumberOrNameInAnyCase) { HubSearchFindsACardByNumberOrNameInAnyCase(); }
+TEST_F(ExpenseCardWindowOnPostgres, HubSearchFindsACardByNumberOrNameInAnyCase) { HubSearchFindsACardByNumberOrNameInAnyCase(); }
+
+void ExpenseCardWindow::ManagerTonesRowsByTheirRemainingTime() {
   AddCard("M", "可用", "300", "UM");
   AddCard("S1", "可用", "0", "UM");
   AddCard("S2", "可用", "0", "UM");
@@ -329,6 +382,8 @@ TEST_F(ExpenseCardWindow, ManagerTonesRowsByTheirRemainingTime) {
   EXPECT_EQ(form.lblConsumeFooter->text(), Q("合计:88  应收:80"));
   Sql(Q("DELETE FROM T_CONSUME WHERE F_ID LIKE 'EC-%';"));
 }
+TEST_F(ExpenseCardWindow, ManagerTonesRowsByTheirRemainingTime) { ManagerTonesRowsByTheirRemainingTime(); }
+TEST_F(ExpenseCardWindowOnPostgres, ManagerTonesRowsByTheirRemainingTime) { ManagerTonesRowsByTheirRemainingTime(); }
 
 }  // namespace
 
@@ -349,7 +404,7 @@ QString Cell(const QAbstractItemModel* aModel, int aRow, const char* aHeader) {
 // The member tab: the plain grid with visits, plate and join date, the
 // largest balance first, its count and balance sum; with members on
 // consumption cards the grid of their real money, held money and slave mark.
-TEST_F(ExpenseCardWindow, MemberTabShowsTheGridOfItsMode) {
+void ExpenseCardWindow::MemberTabShowsTheGridOfItsMode() {
   AddMember(Q("SV1"), Q("500"));
   AddMember(Q("SV2"), Q("800"), Q("80"));
   Sql(Q("UPDATE T_CLIENT SET F_CARID = '粤A12345', F_FIRSTDATE = '2026-01-02 10:00:00' WHERE F_ID = 'SV2'"));
@@ -376,6 +431,8 @@ TEST_F(ExpenseCardWindow, MemberTabShowsTheGridOfItsMode) {
   EXPECT_EQ(Cell(m, 1, "剩余实际金额").toDouble(), 640);
   EXPECT_FALSE(form.lblMemberFooter->isVisible());
 }
+TEST_F(ExpenseCardWindow, MemberTabShowsTheGridOfItsMode) { MemberTabShowsTheGridOfItsMode(); }
+TEST_F(ExpenseCardWindowOnPostgres, MemberTabShowsTheGridOfItsMode) { MemberTabShowsTheGridOfItsMode(); }
 
 // Coming to the refunded-card tab starts again from the business day.
 TEST_F(ExpenseCardWindow, RefundedCardTabResetsItsRange) {

@@ -79,10 +79,16 @@ class StoredValueTest : public ::testing::Test {
   static void Sql(const QString& aSql) { FFixture->Server().Database().ExecuteScript(aSql); }
   static QString One(const QString& aSql) {
     QSqlQuery q = FFixture->Server().Database().Exec(aSql, {});
-    return q.next() ? q.value(0).toString() : QString();
+    return q.next() ? ColumnText(q, 0) : QString();
   }
   // The first column of every row, joined by commas.
   static QString Joined(const QString& aSql) { return JoinedColumn(FFixture->Server().Database(), aSql, u','); }
+  // Each row's columns joined by '|', the rows by ';'.
+  static QString Rows(const QString& aSql) { return JoinedRows(FFixture->Server().Database(), aSql, u'|', u';'); }
+  // The moment the statement reads first, as "yyyy-mm-dd hh:nn:ss".
+  static QString Moment(const QString& aSql) {
+    return ReadMomentOf(FFixture->Server().Database(), aSql, Q("yyyy-mm-dd hh:nn:ss"));
+  }
   static void AddMember(const QString& aID, const QString& aMoney, const QString& aRebate = Q("100"),
                         const QString& aShop = Q("001")) {
     Sql(Q("INSERT INTO T_CLIENT (F_ID, F_NAME, F_STATE, F_CANCOSTMONEY, F_SHOPID, F_INTEGRAL, F_REBATE, F_GOODSREBATE,"

@@ -1,6 +1,7 @@
 // The recharge window under the offscreen platform: a recharge from the
 // window books on the server and prints its receipt as PDF; the cash-back
-// window; the member windows' slot; the SMS text of a recharge.
+// window; the member windows' slot; the SMS text of a recharge. The saves,
+// refusals and the reads the window shows on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <tuple>
@@ -68,9 +69,26 @@ class SupplementWindow : public StoredValueTest {
   }
   QTemporaryDir FDir;
   QString FPdf;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void RechargeFromTheWindowBooksAndPrints();
+  void ARefusedRechargeKeepsTheWindowAndItsNumbers();
+  void FrozenMoneyFollowsTheArrears();
+  void CashBackWindowPaysTheBalanceBack();
+  void SlaveCardRechargesItsMaster();
+  void NameSearchChooser();
+  void CardReadAndWrittenBack();
+  void FingerFindsTheMember();
+  void WeChatNoticeThroughItsSlot();
+  void MixedAndMobilePaymentThroughThePaymentDialog();
+  void SavedRechargeOpenedForCorrectionKeepsItsPayment();
+  void CorrectionKeepsAPayTypeTheListLacks();
+  void MoneyBoxRulesOfTheCardType();
+  void GrantsAndTheSellersRate();
 };
+using SupplementWindowOnPostgres = StoredValueOnPostgres<SupplementWindow>;
 
-TEST_F(SupplementWindow, RechargeFromTheWindowBooksAndPrints) {
+void SupplementWindow::RechargeFromTheWindowBooksAndPrints() {
   AddMember(Q("SV1"), Q("500"), Q("80"));
   TSupplementEdiTForm form;
   form.show();
@@ -97,8 +115,10 @@ TEST_F(SupplementWindow, RechargeFromTheWindowBooksAndPrints) {
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_MONEYLOG")).toInt(), 1);
   EXPECT_EQ(QDir(FDir.path()).entryList({Q("*.pdf")}).size(), 1);
 }
+TEST_F(SupplementWindow, RechargeFromTheWindowBooksAndPrints) { RechargeFromTheWindowBooksAndPrints(); }
+TEST_F(SupplementWindowOnPostgres, RechargeFromTheWindowBooksAndPrints) { RechargeFromTheWindowBooksAndPrints(); }
 
-TEST_F(SupplementWindow, ARefusedRechargeKeepsTheWindowAndItsNumbers) {
+void SupplementWindow::ARefusedRechargeKeepsTheWindowAndItsNumbers() {
   AddMember(Q("SV1"), Q("500"), Q("80"));
   TSupplementEdiTForm form;
   form.show();
@@ -120,10 +140,12 @@ TEST_F(SupplementWindow, ARefusedRechargeKeepsTheWindowAndItsNumbers) {
   form.SaveClick();
   EXPECT_EQ(answers.Texts().last(), Q("本卡型不允许充值金额小于最低充值额500"));
 }
+TEST_F(SupplementWindow, ARefusedRechargeKeepsTheWindowAndItsNumbers) { ARefusedRechargeKeepsTheWindowAndItsNumbers(); }
+TEST_F(SupplementWindowOnPostgres, ARefusedRechargeKeepsTheWindowAndItsNumbers) { ARefusedRechargeKeepsTheWindowAndItsNumbers(); }
 
 // The frozen money follows the arrears as the boxes are left; the
 // operator's own frozen money is the one saved.
-TEST_F(SupplementWindow, FrozenMoneyFollowsTheArrears) {
+void SupplementWindow::FrozenMoneyFollowsTheArrears() {
   AddMember(Q("SV1"), Q("500"), Q("80"));
   TSupplementEdiTForm form;
   form.show();
@@ -150,7 +172,7 @@ TEST_F(SupplementWindow, FrozenMoneyFollowsTheArrears) {
   answers.Answer(ID::YES);
   form.SaveClick();
   ASSERT_TRUE(form.Saved()) << answers.Texts().join(u'|').toStdString();
-  EXPECT_EQ(One(Q("SELECT F_FACTMONEY || ':' || F_NOTCANCOSTMONEY FROM T_SUPPLEMENT")), Q("800:300"));
+  EXPECT_EQ(Rows(Q("SELECT F_FACTMONEY, F_NOTCANCOSTMONEY FROM T_SUPPLEMENT")), Q("800|300"));
 
   // Without arrears there is no frozen money.
   Sql(Q("DELETE FROM T_SUPPLEMENT"));
@@ -168,10 +190,12 @@ TEST_F(SupplementWindow, FrozenMoneyFollowsTheArrears) {
   answers.Answer(ID::YES);
   again.SaveClick();
   ASSERT_TRUE(again.Saved()) << answers.Texts().join(u'|').toStdString();
-  EXPECT_EQ(One(Q("SELECT F_FACTMONEY || ':' || F_NOTCANCOSTMONEY FROM T_SUPPLEMENT")), Q("1000:0"));
+  EXPECT_EQ(Rows(Q("SELECT F_FACTMONEY, F_NOTCANCOSTMONEY FROM T_SUPPLEMENT")), Q("1000|0"));
 }
+TEST_F(SupplementWindow, FrozenMoneyFollowsTheArrears) { FrozenMoneyFollowsTheArrears(); }
+TEST_F(SupplementWindowOnPostgres, FrozenMoneyFollowsTheArrears) { FrozenMoneyFollowsTheArrears(); }
 
-TEST_F(SupplementWindow, CashBackWindowPaysTheBalanceBack) {
+void SupplementWindow::CashBackWindowPaysTheBalanceBack() {
   AddMember(Q("SV1"), Q("300"), Q("80"));
   TSupplementEdiTForm form;
   form.SetSupplementType(TSupplementType::TSTDiscount);
@@ -195,10 +219,12 @@ TEST_F(SupplementWindow, CashBackWindowPaysTheBalanceBack) {
   EXPECT_TRUE(answers.Texts().value(0).contains(Q("退卡返现确认")));
   EXPECT_EQ(One(Q("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 0);
 }
+TEST_F(SupplementWindow, CashBackWindowPaysTheBalanceBack) { CashBackWindowPaysTheBalanceBack(); }
+TEST_F(SupplementWindowOnPostgres, CashBackWindowPaysTheBalanceBack) { CashBackWindowPaysTheBalanceBack(); }
 
 // The hundred rule, the money the stored value and present money follow,
 // and the discounts averaged over the balance.
-TEST_F(SupplementWindow, MoneyBoxRulesOfTheCardType) {
+void SupplementWindow::MoneyBoxRulesOfTheCardType() {
   AddMember(Q("SV1"), Q("100"), Q("90"));
   Sql(Q("UPDATE T_CARDTYPE SET F_ISHUNDRED = 1, F_ISCOPYMONEYWITHSCALE = 1, F_CANCOSTMONEY = 1200 WHERE F_ID = 'S1'"));
   SystemParameter.EnableClientPresentMoney = true;
@@ -226,6 +252,8 @@ TEST_F(SupplementWindow, MoneyBoxRulesOfTheCardType) {
   EXPECT_EQ(form.dbedtGoodsRebate->text(), Q("84.7"));
   EXPECT_EQ(form.dbedtServeRebate3->text(), Q("84.7"));
 }
+TEST_F(SupplementWindow, MoneyBoxRulesOfTheCardType) { MoneyBoxRulesOfTheCardType(); }
+TEST_F(SupplementWindowOnPostgres, MoneyBoxRulesOfTheCardType) { MoneyBoxRulesOfTheCardType(); }
 
 // Money typed by keys into a card type that copies it: Enter or Tab out of
 // the box fills the stored value (with present money on, the gift is 0);
@@ -266,7 +294,7 @@ TEST_F(SupplementWindow, TypedMoneyFillsTheStoredValueOfACopyingCardType) {
 
 // F4 asks a manager for the right the box needs; the seller's commission
 // percent follows his own rate of the card type's goods category.
-TEST_F(SupplementWindow, GrantsAndTheSellersRate) {
+void SupplementWindow::GrantsAndTheSellersRate() {
   AddMember(Q("SV1"), Q("500"), Q("80"));
   UserPopedom[234] = u'0';
   UserPopedom[72] = u'0';
@@ -310,6 +338,8 @@ TEST_F(SupplementWindow, GrantsAndTheSellersRate) {
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_SUPPLEMENT")).toInt(), 0);
   ModuleRegistry().Empty<TTempAccreditService>();
 }
+TEST_F(SupplementWindow, GrantsAndTheSellersRate) { GrantsAndTheSellersRate(); }
+TEST_F(SupplementWindowOnPostgres, GrantsAndTheSellersRate) { GrantsAndTheSellersRate(); }
 
 // The sellers' grid checks each box as the cursor leaves it: an unknown
 // number keeps the cursor, a known one moves it to the share; a share
@@ -563,7 +593,7 @@ TEST_F(SupplementWindow, SaveQuestionsAndKeptTicks) {
 
 // In card-centred member mode a slave card's number asks to recharge its
 // master card: Yes takes the master, No empties the box.
-TEST_F(SupplementWindow, SlaveCardRechargesItsMaster) {
+void SupplementWindow::SlaveCardRechargesItsMaster() {
   AddMember(Q("SV1"), Q("500"), Q("80"));
   AddMember(Q("SV2"), Q("0"), Q("80"));
   Sql(Q("DELETE FROM T_ExpenseCard WHERE F_ID LIKE 'SVE%'; DELETE FROM T_MASTERSLAVERELATION WHERE F_ID LIKE 'SVM%';"
@@ -590,10 +620,12 @@ TEST_F(SupplementWindow, SlaveCardRechargesItsMaster) {
   EXPECT_EQ(answers.Texts().size(), asked);
   Sql(Q("DELETE FROM T_ExpenseCard WHERE F_ID LIKE 'SVE%'; DELETE FROM T_MASTERSLAVERELATION WHERE F_ID LIKE 'SVM%'"));
 }
+TEST_F(SupplementWindow, SlaveCardRechargesItsMaster) { SlaveCardRechargesItsMaster(); }
+TEST_F(SupplementWindowOnPostgres, SlaveCardRechargesItsMaster) { SlaveCardRechargesItsMaster(); }
 
 // A name or phone that finds several members shows the chooser; the one
-// chosen is checked.
-TEST_F(SupplementWindow, NameSearchChooser) {
+// chosen is checked. A name is found whatever the case of its letters.
+void SupplementWindow::NameSearchChooser() {
   AddMember(Q("SV1"), Q("500"), Q("80"));
   AddMember(Q("SV2"), Q("700"), Q("80"));
   TSupplementEdiTForm form;
@@ -609,11 +641,20 @@ TEST_F(SupplementWindow, NameSearchChooser) {
   EXPECT_FALSE(form.cbClientClone->isVisible());
   EXPECT_EQ(form.edtID->text(), Q("SV2"));
   EXPECT_EQ(form.lblBalance->text(), Q("700.00"));
+  // A Latin name typed in small letters finds its one member.
+  Sql(Q("UPDATE T_CLIENT SET F_NAME = 'Tom Lee' WHERE F_ID = 'SV1'"));
+  form.edtID->setText(Q("tom"));
+  TDialogAnswerer answers;  // a box fails the test
+  EXPECT_TRUE(form.CheckMember(false));
+  EXPECT_EQ(form.edtID->text(), Q("SV1"));
+  EXPECT_EQ(form.lblName->text(), Q("Tom Lee"));
 }
+TEST_F(SupplementWindow, NameSearchChooser) { NameSearchChooser(); }
+TEST_F(SupplementWindowOnPostgres, NameSearchChooser) { NameSearchChooser(); }
 
 // A stored-value card read with F12 gives the member; the save checks the
 // card on the reader is his and writes the new balance onto it.
-TEST_F(SupplementWindow, CardReadAndWrittenBack) {
+void SupplementWindow::CardReadAndWrittenBack() {
   AddMember(Q("SV1"), Q("500"), Q("80"));
   AddMember(Q("SV2"), Q("100"), Q("80"));
   TIniFile ini(WexoAppPath() + Q("System.ini"));
@@ -688,10 +729,12 @@ TEST_F(SupplementWindow, CardReadAndWrittenBack) {
   SimulatedCardReader().Reset();
   ini.WriteString(Q("ICard"), Q("Simulated"), Q("0"));
 }
+TEST_F(SupplementWindow, CardReadAndWrittenBack) { CardReadAndWrittenBack(); }
+TEST_F(SupplementWindowOnPostgres, CardReadAndWrittenBack) { CardReadAndWrittenBack(); }
 
 // A new recharge window arms the member fingerprint search: a finger puts
 // its member into the empty number box.
-TEST_F(SupplementWindow, FingerFindsTheMember) {
+void SupplementWindow::FingerFindsTheMember() {
   AddMember(Q("SV1"), Q("500"), Q("80"));
   ShopParameter.IsUseClientFingerPrints = true;
   TIniFile(WexoAppPath() + Q("System.ini")).WriteString(Q("FingerPrints"), Q("Device"), Q("1"));
@@ -718,10 +761,12 @@ TEST_F(SupplementWindow, FingerFindsTheMember) {
   Sql(Q("DELETE FROM T_CLIENTFINGERPLATE"));
   FreeAlert();  // the finger window's notices
 }
+TEST_F(SupplementWindow, FingerFindsTheMember) { FingerFindsTheMember(); }
+TEST_F(SupplementWindowOnPostgres, FingerFindsTheMember) { FingerFindsTheMember(); }
 
 // A member with a WeChat binding is told through the template-message
 // slot, and gets no SMS.
-TEST_F(SupplementWindow, WeChatNoticeThroughItsSlot) {
+void SupplementWindow::WeChatNoticeThroughItsSlot() {
   AddMember(Q("SV1"), Q("500"), Q("80"));
   Sql(Q("UPDATE T_CLIENT SET F_OPENID = 'oid-1' WHERE F_ID = 'SV1'"));
   std::vector<SupplementCompletion::TSupplementMsgNew> sent;
@@ -743,12 +788,14 @@ TEST_F(SupplementWindow, WeChatNoticeThroughItsSlot) {
   EXPECT_TRUE(form.LastSmsText().isEmpty());
   ModuleRegistry().Empty<TSupplementWeChatPush>();
 }
+TEST_F(SupplementWindow, WeChatNoticeThroughItsSlot) { WeChatNoticeThroughItsSlot(); }
+TEST_F(SupplementWindowOnPostgres, WeChatNoticeThroughItsSlot) { WeChatNoticeThroughItsSlot(); }
 
 // "+" through the payment dialog: its pay rows are saved as they are and
 // the other pay type of the summary is handed back to it; a mobile payment
 // fixes pay type, remark and money, holds the window until saved and is
 // marked used by the recharge.
-TEST_F(SupplementWindow, MixedAndMobilePaymentThroughThePaymentDialog) {
+void SupplementWindow::MixedAndMobilePaymentThroughThePaymentDialog() {
   AddMember(Q("SV1"), Q("500"), Q("80"));
   TDialogAnswerer answers;
   {
@@ -812,7 +859,7 @@ TEST_F(SupplementWindow, MixedAndMobilePaymentThroughThePaymentDialog) {
     return last;
   };
   EXPECT_TRUE(confirmation().endsWith(Q("金额：1000\r现金600微信400"))) << confirmation().toStdString();
-  EXPECT_EQ(One(Q("SELECT COUNT(*) || ':' || SUM(F_MONEY) FROM T_SUPPLEMENTPAYMENT")), Q("2:1000"));
+  EXPECT_EQ(Rows(Q("SELECT COUNT(*), SUM(F_MONEY) FROM T_SUPPLEMENTPAYMENT")), Q("2|1000"));
 
   Sql(Q("DELETE FROM T_SUPPLEMENT; DELETE FROM T_SUPPLEMENTPAYMENT; DELETE FROM T_MICROPAY;"
         "INSERT INTO T_MICROPAY (F_ID, F_SHOPID, F_MONEY, F_ISPROCESS) VALUES ('MP1', '001', 1000, 0)"));
@@ -839,10 +886,12 @@ TEST_F(SupplementWindow, MixedAndMobilePaymentThroughThePaymentDialog) {
   EXPECT_FALSE(mobile.isVisible());
   const QString id = One(Q("SELECT F_ID FROM T_SUPPLEMENT"));
   EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_SUPPLEMENT")), Q("微信支付"));
-  EXPECT_EQ(One(Q("SELECT F_ISPROCESS || ':' || F_SUPPLENTID FROM T_MICROPAY WHERE F_ID = 'MP1'")), Q("1:") + id);
+  EXPECT_EQ(Rows(Q("SELECT F_ISPROCESS, F_SUPPLENTID FROM T_MICROPAY WHERE F_ID = 'MP1'")), Q("1|") + id);
   EXPECT_EQ(One(Q("SELECT F_TRADENO FROM T_SUPPLEMENT")), Q("MP1"));
   ModuleRegistry().Empty<TRechargePaymentWindow>();
 }
+TEST_F(SupplementWindow, MixedAndMobilePaymentThroughThePaymentDialog) { MixedAndMobilePaymentThroughThePaymentDialog(); }
+TEST_F(SupplementWindowOnPostgres, MixedAndMobilePaymentThroughThePaymentDialog) { MixedAndMobilePaymentThroughThePaymentDialog(); }
 
 // The member of a scanned code, and the member who confirmed the window's
 // code on his phone (one id, or the chosen of several; the cloud's "null"
@@ -936,7 +985,7 @@ TEST_F(SupplementWindow, MemberWindowsOpenTheRechargeThroughTheirSlot) {
 // A saved recharge opened for correction keeps how it was paid: a summary
 // of several types is shown and not retyped, "+" is off, and a mobile-paid
 // one says first that its amount stays.
-TEST_F(SupplementWindow, SavedRechargeOpenedForCorrectionKeepsItsPayment) {
+void SupplementWindow::SavedRechargeOpenedForCorrectionKeepsItsPayment() {
   AddMember(Q("SV1"), Q("500"), Q("80"));
   Sql(Q("INSERT INTO T_SUPPLEMENT (F_ID, F_SHOPID, F_DATETIME, F_CLIENTID, F_USERID, F_MONEY, F_CANCOSTMONEY, F_TYPE,"
         " F_SUPPLEMENTTYPE, F_TRADENO) VALUES ('001-SVX', '001', '2026-01-05 10:00:00', 'SV1', 'u', 1000, 1000,"
@@ -965,10 +1014,12 @@ TEST_F(SupplementWindow, SavedRechargeOpenedForCorrectionKeepsItsPayment) {
   EXPECT_TRUE(seen);
   EXPECT_EQ(answers.Texts().value(0), Q("当前编辑充值单为微信充值，将不能进行修改!"));
 }
+TEST_F(SupplementWindow, SavedRechargeOpenedForCorrectionKeepsItsPayment) { SavedRechargeOpenedForCorrectionKeepsItsPayment(); }
+TEST_F(SupplementWindowOnPostgres, SavedRechargeOpenedForCorrectionKeepsItsPayment) { SavedRechargeOpenedForCorrectionKeepsItsPayment(); }
 
 // A correction of the sellers keeps the pay type stored with the recharge,
 // also one that the window's list of pay types does not offer.
-TEST_F(SupplementWindow, CorrectionKeepsAPayTypeTheListLacks) {
+void SupplementWindow::CorrectionKeepsAPayTypeTheListLacks() {
   AddMember(Q("SV1"), Q("500"), Q("80"));
   for (const char* type : {"微信支付", "美团", ""}) {
     Sql(Q("DELETE FROM T_SUPPLEMENT; DELETE FROM T_SUPPLEMENTPAYMENT;"
@@ -995,12 +1046,14 @@ TEST_F(SupplementWindow, CorrectionKeepsAPayTypeTheListLacks) {
     form.SaveClick();
     EXPECT_TRUE(form.Saved()) << type << answers.Texts().join(u'\n').toStdString();
     EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_SUPPLEMENT")), Q(type));
-    EXPECT_TRUE(One(Q("SELECT F_DATETIME FROM T_SUPPLEMENT")).startsWith(Q("2026-01-05 10:00")));
+    EXPECT_EQ(Moment(Q("SELECT F_DATETIME FROM T_SUPPLEMENT")), Q("2026-01-05 10:00:00"));
     EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_SUPPLEMENTPAYMENT")), Q(type));
     EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_SUPPLEMENTWORKER")).toInt(), 1);
     Sql(Q("DELETE FROM T_SUPPLEMENTWORKER"));
   }
 }
+TEST_F(SupplementWindow, CorrectionKeepsAPayTypeTheListLacks) { CorrectionKeepsAPayTypeTheListLacks(); }
+TEST_F(SupplementWindowOnPostgres, CorrectionKeepsAPayTypeTheListLacks) { CorrectionKeepsAPayTypeTheListLacks(); }
 
 TEST(SupplementSms, TemplatesAndCardText) {
   EXPECT_EQ(SupplementCompletion::CardText(Q("12345678"), 4), Q("尾号5678"));

@@ -28,8 +28,12 @@ class MemberServerTest : public ::testing::Test {
   static void Sql(const QString& aSql) { FFixture->Server().Database().ExecuteScript(aSql); }
   static QString One(const QString& aSql) {
     QSqlQuery q = FFixture->Server().Database().Exec(aSql, {});
-    return q.next() ? q.value(0).toString() : QString();
+    return q.next() ? ColumnText(q, 0) : QString();
   }
+  // The first column of every row, joined by commas.
+  static QString Joined(const QString& aSql) { return JoinedColumn(FFixture->Server().Database(), aSql, u','); }
+  // Each row's columns joined by '|', the rows by ';'.
+  static QString Rows(const QString& aSql) { return JoinedRows(FFixture->Server().Database(), aSql, u'|', u';'); }
 
   static inline TProxyFixture* FFixture = nullptr;
   TCdsDSSM FModule;

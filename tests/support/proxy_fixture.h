@@ -4,7 +4,9 @@
 // created in a test reach the server as they do in the program.
 #pragma once
 #include <QFile>
+#include <QSqlField>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
@@ -42,14 +44,38 @@ inline std::unique_ptr<TDSConnectionPool> OpenWorkstationPool() {
   return pool;
 }
 
+// A column of the current row as text, a decimal in its shortest form
+// (PostgreSQL hands its numeric columns over with their scale's zeros).
+inline QString ColumnText(const QSqlQuery& q, int column) {
+  const QVariant v = q.value(column);
+  if (!v.isNull() && v.typeId() == QMetaType::QString && q.record().field(column).metaType().id() == QMetaType::Double)
+    return QString::number(v.toString().toDouble(), 'g', 15);
+  return v.toString();
+}
+
 // The first column of every row of the statement, in its order, joined by
 // the separator.
 inline QString JoinedColumn(TDatabase& db, const QString& sql, QChar separator) {
   QSqlQuery q = db.Prepare(sql);
   TDatabase::Exec(q);
   QStringList values;
-  while (q.next()) values << q.value(0).toString();
+  while (q.next()) values << ColumnText(q, 0);
   return values.join(separator);
+}
+
+// Every row of the statement, in its order, its columns joined by the
+// column separator, a null as an empty text; the rows joined by the row
+// separator.
+inline QString JoinedRows(TDatabase& db, const QString& sql, QChar columnSeparator, QChar rowSeparator) {
+  QSqlQuery q = db.Prepare(sql);
+  TDatabase::Exec(q);
+  QStringList rows;
+  while (q.next()) {
+    QStringList values;
+    for (int i = 0; i < q.record().count(); ++i) values << ColumnText(q, i);
+    rows << values.join(columnSeparator);
+  }
+  return rows.join(rowSeparator);
 }
 
 // The moment the statement reads first, in the format (as FormatDateTime

@@ -231,9 +231,10 @@ bool srv::TClientRule::UpdateAllIntegral(QString& oMessage) {
   return r.errorCount == 0;
 }
 
-// The members whose name, telephone, mobile or spell code holds the text,
-// the given shop's first. The text is bound, never part of the statement;
-// the search indexes narrow the members read, the conditions decide.
+// The members whose name (its case ignored on both databases), telephone,
+// mobile or spell code holds the text, the given shop's first. The text is
+// bound, never part of the statement; the search indexes narrow the members
+// read, the conditions decide.
 Variant srv::TClientRule::GetByNameByPhoneByMoveTelByNameABCOrderByShopId(const QString& aValue,
                                                                          const QString& aShopId) {
   const QString text = NotNullText(aValue).trimmed();
@@ -246,7 +247,7 @@ Variant srv::TClientRule::GetByNameByPhoneByMoveTelByNameABCOrderByShopId(const 
   params.emplace_back(NotNullText(aShopId));
   return Packets().Query(
       MemberSearchSelect +
-          QStringLiteral("WHERE (c.F_NAME LIKE ? ESCAPE '\\' OR c.F_TELEPHONE LIKE ? ESCAPE '\\' "
+          QStringLiteral("WHERE (UPPER(c.F_NAME) LIKE UPPER(?) ESCAPE '\\' OR c.F_TELEPHONE LIKE ? ESCAPE '\\' "
                          "OR c.F_MOVETEL LIKE ? ESCAPE '\\' OR UPPER(c.F_NAMEABC) LIKE ? ESCAPE '\\') ") +
           (narrow.condition.isEmpty() ? QString() : QStringLiteral("AND ") + narrow.condition + u' ') +
           QStringLiteral("ORDER BY CASE WHEN c.F_SHOPID = ? THEN 0 ELSE 1 END, c.F_SHOPID, c.F_ID"),

@@ -24,7 +24,8 @@ Variant srv::TClientRule::GetMonthFeeDataByShopID(const QString& aShopID) {
       {Variant(NotNullText(aShopID).trimmed())}, {QStringLiteral("T_CLIENT")});
 }
 
-// The liable members found by name, telephone, mobile number or spell code.
+// The liable members found by name (its case ignored on both databases),
+// telephone, mobile number or spell code.
 // The search indexes narrow the members read when the text holds none of
 // LIKE's wildcards and escape (which the conditions take as such); the
 // conditions decide.
@@ -41,7 +42,8 @@ Variant srv::TClientRule::GetSMSByNamePhoneMoveTelNameABC(const QString& aValue,
                      "c.F_NAMEABC, c.F_CARDTYPEID, t.F_NAME AS F_CARDTYPENAME, c.F_CANCOSTMONEY FROM T_CLIENT c "
                      "LEFT JOIN T_CARDTYPE t ON t.F_ID = c.F_CARDTYPEID "
                      "WHERE c.F_SHOPID = ? AND COALESCE(c.F_ISSMSMONTHFEE, 0) = 1 "
-                     "AND (c.F_NAME LIKE ? OR c.F_TELEPHONE LIKE ? OR c.F_MOVETEL LIKE ? OR UPPER(c.F_NAMEABC) LIKE ?) ") +
+                     "AND (UPPER(c.F_NAME) LIKE UPPER(?) OR c.F_TELEPHONE LIKE ? OR c.F_MOVETEL LIKE ? "
+                     "OR UPPER(c.F_NAMEABC) LIKE ?) ") +
           (narrow.condition.isEmpty() ? QString() : QStringLiteral("AND ") + narrow.condition + u' ') +
           QStringLiteral("ORDER BY c.F_ID"),
       params, {QStringLiteral("T_CLIENT")});

@@ -165,14 +165,16 @@ Variant srv::TExpenseCardRule::GetVAllByState(const QString& aShopID, const QStr
 }
 
 // The cards of the state whose number or inner number is the text, or whose
-// name or mobile holds it; all of the state for an empty text.
+// name (its case ignored on both databases) or mobile holds it; all of the
+// state for an empty text.
 Variant srv::TExpenseCardRule::GetVByCardIDAndState(const QString& aCardID, const QString& aState) {
   const QString text = NotNullText(aCardID).trimmed();
   if (text.isEmpty())
     return CardView(Packets(), QStringLiteral("WHERE e.F_STATE = ? ORDER BY e.F_CARDID"), {Variant(NotNullText(aState))});
   return CardView(Packets(),
                   QStringLiteral("WHERE e.F_STATE = ? AND (e.F_CARDID = ? OR e.F_INTERNALCARDID = ? "
-                                 "OR e.F_NAME LIKE ? ESCAPE '\\' OR e.F_MOVETEL LIKE ? ESCAPE '\\') ORDER BY e.F_CARDID"),
+                                 "OR UPPER(e.F_NAME) LIKE UPPER(?) ESCAPE '\\' OR e.F_MOVETEL LIKE ? ESCAPE '\\') "
+                                 "ORDER BY e.F_CARDID"),
                   {Variant(NotNullText(aState)), Variant(text), Variant(text), Variant(Like(text)), Variant(Like(text))});
 }
 
