@@ -197,6 +197,8 @@ class ReadCard : public TReceptionTest {
   void PayOrderConfirmedOnThePhone();
   void NumberOnlyCardConfirmedOrReplaced();
   void FingerInPlaceOfThePassword();
+  void MemberLabelsFollowTheBillsMember();
+  void PickListTakesTheMemberOnEnter();
 };
 using ReadCardOnPostgres = BoardOnPostgres<ReadCard>;
 
@@ -500,7 +502,7 @@ TEST_F(ReadCard, CallersNumberEnteredIntoTheOpenDialog) {
 
 // The dialog's name and balance follow the bill's member row, whoever reads
 // it onto the bill or takes it off.
-TEST_F(ReadCard, MemberLabelsFollowTheBillsMember) {
+void ReadCard::MemberLabelsFollowTheBillsMember() {
   Member(Q("K-C9"));
   TReadCardForm form(FBill);
   form.Rules().IsShowing = false;
@@ -513,6 +515,8 @@ TEST_F(ReadCard, MemberLabelsFollowTheBillsMember) {
   EXPECT_TRUE(form.lblName->text().isEmpty());
   EXPECT_TRUE(form.lblCanCostMoney->text().isEmpty());
 }
+TEST_F(ReadCard, MemberLabelsFollowTheBillsMember) { MemberLabelsFollowTheBillsMember(); }
+TEST_F(ReadCardOnPostgres, MemberLabelsFollowTheBillsMember) { MemberLabelsFollowTheBillsMember(); }
 
 // A stored-value checkout through the real pipeline and dialog, the chip
 // card read in the dialog: the card pays its balance, cash tops up the
@@ -925,7 +929,7 @@ TEST_F(ReadCard, EnterTakesTheTypedNumberWhileThePasswordIsClosed) {
 
 // A search finding several members drops the pick list; Enter on a row
 // takes that member, as a double click does.
-TEST_F(ReadCard, PickListTakesTheMemberOnEnter) {
+void ReadCard::PickListTakesTheMemberOnEnter() {
   Member(Q("K-P1"), Q(", F_MOVETEL"), Q(", '19977701'"));
   Member(Q("K-P2"), Q(", F_MOVETEL"), Q(", '19977702'"));
   OpenBill(Q("K-R8"), Q("001-R109"), QString());
@@ -972,6 +976,8 @@ TEST_F(ReadCard, PickListTakesTheMemberOnEnter) {
   });
   EXPECT_FALSE(pipeline.SaveCheckOut(Q("储值卡")));
 }
+TEST_F(ReadCard, PickListTakesTheMemberOnEnter) { PickListTakesTheMemberOnEnter(); }
+TEST_F(ReadCardOnPostgres, PickListTakesTheMemberOnEnter) { PickListTakesTheMemberOnEnter(); }
 
 // The hand-written number and the remark typed in the dialog are stored
 // with the member's checkout, which the dialog rated "满意".
