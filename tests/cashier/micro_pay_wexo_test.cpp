@@ -84,6 +84,7 @@ class MicroPayWexo : public TReceptionTest {
   void ARetryCompletesWithAPaidWaitingOrderOrCancelsIt();
   void TheWindowKeepsAPaidBillUntilItIsCheckedOut();
   void ClosingTheWindowCancelsTheWaitingOrder();
+  void PendingOrdersAreKeptPerReceptionAcrossARestart();
 };
 using MicroPayWexoOnPostgres = BoardOnPostgres<MicroPayWexo>;
 
@@ -158,7 +159,7 @@ void MicroPayWexo::ARetryCompletesWithAPaidWaitingOrderOrCancelsIt() {
 TEST_F(MicroPayWexo, ARetryCompletesWithAPaidWaitingOrderOrCancelsIt) { ARetryCompletesWithAPaidWaitingOrderOrCancelsIt(); }
 TEST_F(MicroPayWexoOnPostgres, ARetryCompletesWithAPaidWaitingOrderOrCancelsIt) { ARetryCompletesWithAPaidWaitingOrderOrCancelsIt(); }
 
-TEST_F(MicroPayWexo, PendingOrdersAreKeptPerReceptionAcrossARestart) {
+void MicroPayWexo::PendingOrdersAreKeptPerReceptionAcrossARestart() {
   TDialogAnswerer answers;
   QString orderA, orderB;
   {
@@ -223,6 +224,8 @@ TEST_F(MicroPayWexo, PendingOrdersAreKeptPerReceptionAcrossARestart) {
   EXPECT_FALSE(pay.RestorePendingMicroPay());
   EXPECT_TRUE(QFile::exists(fileB));
 }
+TEST_F(MicroPayWexo, PendingOrdersAreKeptPerReceptionAcrossARestart) { PendingOrdersAreKeptPerReceptionAcrossARestart(); }
+TEST_F(MicroPayWexoOnPostgres, PendingOrdersAreKeptPerReceptionAcrossARestart) { PendingOrdersAreKeptPerReceptionAcrossARestart(); }
 
 void MicroPayWexo::TheWindowKeepsAPaidBillUntilItIsCheckedOut() {
   TDialogAnswerer answers;
@@ -381,6 +384,7 @@ class MicroPayAggregator : public MicroPayWexo {
   void ScannedCodeQrCodeAndARetryWhileAnOrderWaits();
   void ClosingTheWindowWhileAnOrderWaitsSettlesIt();
   void AnUnreachableAggregatorIsToldAndNothingIsPaid();
+  void TheWindowShowsTheCodeOnTheSecondScreenAndChecksOut();
 };
 using MicroPayAggregatorOnPostgres = BoardOnPostgres<MicroPayAggregator>;
 
@@ -421,7 +425,7 @@ void MicroPayAggregator::ScannedCodeQrCodeAndARetryWhileAnOrderWaits() {
 TEST_F(MicroPayAggregator, ScannedCodeQrCodeAndARetryWhileAnOrderWaits) { ScannedCodeQrCodeAndARetryWhileAnOrderWaits(); }
 TEST_F(MicroPayAggregatorOnPostgres, ScannedCodeQrCodeAndARetryWhileAnOrderWaits) { ScannedCodeQrCodeAndARetryWhileAnOrderWaits(); }
 
-TEST_F(MicroPayAggregator, TheWindowShowsTheCodeOnTheSecondScreenAndChecksOut) {
+void MicroPayAggregator::TheWindowShowsTheCodeOnTheSecondScreenAndChecksOut() {
   TDialogAnswerer answers;
   // The real second screen: the code shows there while the window polls.
   TClientCashForm screen(FBill);
@@ -450,6 +454,8 @@ TEST_F(MicroPayAggregator, TheWindowShowsTheCodeOnTheSecondScreenAndChecksOut) {
   ExpectPaidBy(FPayID, QStringLiteral(u"微信支付"), QStringLiteral("ShouQianBa"));
   ModuleRegistry().Empty<TClientCashScreenWindow>();
 }
+TEST_F(MicroPayAggregator, TheWindowShowsTheCodeOnTheSecondScreenAndChecksOut) { TheWindowShowsTheCodeOnTheSecondScreenAndChecksOut(); }
+TEST_F(MicroPayAggregatorOnPostgres, TheWindowShowsTheCodeOnTheSecondScreenAndChecksOut) { TheWindowShowsTheCodeOnTheSecondScreenAndChecksOut(); }
 
 // Closing the window while a code waits: the order is cancelled at the
 // aggregator; one the guest has paid meanwhile is taken, and only checkout
