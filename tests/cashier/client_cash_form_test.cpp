@@ -317,9 +317,15 @@ class ClientCashScreenTest : public TReceptionTest {
       if (b->text() == caption && seen++ == row) return b;
     return nullptr;
   }
+  // Walked on SQLite and on PostgreSQL.
+  void MadeAtStartOnItsMonitorWithoutTakingTheFocus();
+  void ThePollFillsTheCardDialogOrChecksOut();
+  void PlainEvaluationWithTheBadEvaluationMessage();
+  void WholeBillAndPerTechnicianEvaluationsWriteTheMoney();
 };
+using ClientCashScreenOnPostgres = BoardOnPostgres<ClientCashScreenTest>;
 
-TEST_F(ClientCashScreenTest, MadeAtStartOnItsMonitorWithoutTakingTheFocus) {
+void ClientCashScreenTest::MadeAtStartOnItsMonitorWithoutTakingTheFocus() {
   TDialogAnswerer answers;
   Picture(CS("ShowPhoto/a.jpg"), Qt::darkGreen);
   Picture(CS("ShowPhoto/b.jpg"), Qt::darkBlue);
@@ -397,6 +403,8 @@ TEST_F(ClientCashScreenTest, MadeAtStartOnItsMonitorWithoutTakingTheFocus) {
   CreateClientCashForm(&main);
   EXPECT_EQ(ClientCashForm, made);
 }
+TEST_F(ClientCashScreenTest, MadeAtStartOnItsMonitorWithoutTakingTheFocus) { MadeAtStartOnItsMonitorWithoutTakingTheFocus(); }
+TEST_F(ClientCashScreenOnPostgres, MadeAtStartOnItsMonitorWithoutTakingTheFocus) { MadeAtStartOnItsMonitorWithoutTakingTheFocus(); }
 
 TEST_F(ClientCashScreenTest, NotMadeWhenSwitchedOffOrManaged) {
   QWidget main;
@@ -427,7 +435,7 @@ TEST_F(ClientCashScreenTest, TheMonitorManagerOpensTheCheckoutScreen) {
 }
 
 // The poll of a shown pay code fills the open card dialog with the member.
-TEST_F(ClientCashScreenTest, ThePollFillsTheCardDialogOrChecksOut) {
+void ClientCashScreenTest::ThePollFillsTheCardDialogOrChecksOut() {
   TDialogAnswerer answers;
   ShopParameter.IsClientCashWeChatCode = true;
   QWidget main;
@@ -473,8 +481,10 @@ TEST_F(ClientCashScreenTest, ThePollFillsTheCardDialogOrChecksOut) {
   EXPECT_FALSE(ClientCashForm->pnlWeiXin->isVisible());  // the dialog took its code away
   receive->Close();
 }
+TEST_F(ClientCashScreenTest, ThePollFillsTheCardDialogOrChecksOut) { ThePollFillsTheCardDialogOrChecksOut(); }
+TEST_F(ClientCashScreenOnPostgres, ThePollFillsTheCardDialogOrChecksOut) { ThePollFillsTheCardDialogOrChecksOut(); }
 
-TEST_F(ClientCashScreenTest, PlainEvaluationWithTheBadEvaluationMessage) {
+void ClientCashScreenTest::PlainEvaluationWithTheBadEvaluationMessage() {
   CheckedOutBill();
   ShopParameter.IsEvaluationCombineDeduct = false;
   const TAppInfo info;
@@ -509,8 +519,10 @@ TEST_F(ClientCashScreenTest, PlainEvaluationWithTheBadEvaluationMessage) {
   ClientCashForm->TimerEffectTimer();
   EXPECT_FALSE(ClientCashForm->pnlAWoke->isVisible());
 }
+TEST_F(ClientCashScreenTest, PlainEvaluationWithTheBadEvaluationMessage) { PlainEvaluationWithTheBadEvaluationMessage(); }
+TEST_F(ClientCashScreenOnPostgres, PlainEvaluationWithTheBadEvaluationMessage) { PlainEvaluationWithTheBadEvaluationMessage(); }
 
-TEST_F(ClientCashScreenTest, WholeBillAndPerTechnicianEvaluationsWriteTheMoney) {
+void ClientCashScreenTest::WholeBillAndPerTechnicianEvaluationsWriteTheMoney() {
   CheckedOutBill();
   ShopParameter.IsEvaluationCombineDeduct = true;
   ShopParameter.EvaluationType = 1;
@@ -564,6 +576,8 @@ TEST_F(ClientCashScreenTest, WholeBillAndPerTechnicianEvaluationsWriteTheMoney) 
   EXPECT_TRUE(rule.UpdateWorkerSatisfied(CS("EV-EV-L2-W"), Currency(), message)) << message.toStdString();
   EXPECT_EQ(Money("EV-L2"), CS("0"));
 }
+TEST_F(ClientCashScreenTest, WholeBillAndPerTechnicianEvaluationsWriteTheMoney) { WholeBillAndPerTechnicianEvaluationsWriteTheMoney(); }
+TEST_F(ClientCashScreenOnPostgres, WholeBillAndPerTechnicianEvaluationsWriteTheMoney) { WholeBillAndPerTechnicianEvaluationsWriteTheMoney(); }
 
 TEST_F(ClientCashScreenTest, TheLayoutDesignerKeepsPositionsAndFonts) {
   QWidget main;

@@ -79,7 +79,14 @@ class MicroPayWexo : public TReceptionTest {
 
   TWexoPayPeer FPeer;
   QString FPayID;
+  // Walked on SQLite and on PostgreSQL.
+  void ScannedCodesPaidAtOnceOrAfterTheGuestConfirms();
+  void ARetryCompletesWithAPaidWaitingOrderOrCancelsIt();
+  void TheWindowKeepsAPaidBillUntilItIsCheckedOut();
+  void ClosingTheWindowCancelsTheWaitingOrder();
+  void PendingOrdersAreKeptPerReceptionAcrossARestart();
 };
+using MicroPayWexoOnPostgres = BoardOnPostgres<MicroPayWexo>;
 
 }  // namespace
 
@@ -88,7 +95,7 @@ TEST(MicroPayWexoFen, HalvesGoToTheEvenFen) {
     EXPECT_EQ(TMicroPayWexo::FenText(QString::fromLatin1(yuan)), QString::fromLatin1(fen)) << yuan;
 }
 
-TEST_F(MicroPayWexo, ScannedCodesPaidAtOnceOrAfterTheGuestConfirms) {
+void MicroPayWexo::ScannedCodesPaidAtOnceOrAfterTheGuestConfirms() {
   TDialogAnswerer answers;
   {
     TMicroPayWexo pay(FBill, &FPayID);
@@ -121,8 +128,10 @@ TEST_F(MicroPayWexo, ScannedCodesPaidAtOnceOrAfterTheGuestConfirms) {
   EXPECT_EQ(FPeer.BadSignatures(), 0);
   EXPECT_EQ(answers.Pending(), 0u);
 }
+TEST_F(MicroPayWexo, ScannedCodesPaidAtOnceOrAfterTheGuestConfirms) { ScannedCodesPaidAtOnceOrAfterTheGuestConfirms(); }
+TEST_F(MicroPayWexoOnPostgres, ScannedCodesPaidAtOnceOrAfterTheGuestConfirms) { ScannedCodesPaidAtOnceOrAfterTheGuestConfirms(); }
 
-TEST_F(MicroPayWexo, ARetryCompletesWithAPaidWaitingOrderOrCancelsIt) {
+void MicroPayWexo::ARetryCompletesWithAPaidWaitingOrderOrCancelsIt() {
   TDialogAnswerer answers;
   TMicroPayWexo pay(FBill, &FPayID);
   pay.CreatePrecreateOrder(1);
@@ -147,8 +156,10 @@ TEST_F(MicroPayWexo, ARetryCompletesWithAPaidWaitingOrderOrCancelsIt) {
   EXPECT_FALSE(QFile::exists(TMicroPayWexo::PendingFile(QStringLiteral("R-A"))));
   EXPECT_EQ(FPeer.BadSignatures(), 0);
 }
+TEST_F(MicroPayWexo, ARetryCompletesWithAPaidWaitingOrderOrCancelsIt) { ARetryCompletesWithAPaidWaitingOrderOrCancelsIt(); }
+TEST_F(MicroPayWexoOnPostgres, ARetryCompletesWithAPaidWaitingOrderOrCancelsIt) { ARetryCompletesWithAPaidWaitingOrderOrCancelsIt(); }
 
-TEST_F(MicroPayWexo, PendingOrdersAreKeptPerReceptionAcrossARestart) {
+void MicroPayWexo::PendingOrdersAreKeptPerReceptionAcrossARestart() {
   TDialogAnswerer answers;
   QString orderA, orderB;
   {
@@ -213,8 +224,10 @@ TEST_F(MicroPayWexo, PendingOrdersAreKeptPerReceptionAcrossARestart) {
   EXPECT_FALSE(pay.RestorePendingMicroPay());
   EXPECT_TRUE(QFile::exists(fileB));
 }
+TEST_F(MicroPayWexo, PendingOrdersAreKeptPerReceptionAcrossARestart) { PendingOrdersAreKeptPerReceptionAcrossARestart(); }
+TEST_F(MicroPayWexoOnPostgres, PendingOrdersAreKeptPerReceptionAcrossARestart) { PendingOrdersAreKeptPerReceptionAcrossARestart(); }
 
-TEST_F(MicroPayWexo, TheWindowKeepsAPaidBillUntilItIsCheckedOut) {
+void MicroPayWexo::TheWindowKeepsAPaidBillUntilItIsCheckedOut() {
   TDialogAnswerer answers;
   TInputCheckOutRules bill(FBill);
   bill.FormCreate(cashier::Cash);
@@ -254,6 +267,8 @@ TEST_F(MicroPayWexo, TheWindowKeepsAPaidBillUntilItIsCheckedOut) {
   ExpectPaid(FPayID, QStringLiteral(u"微信支付"));
   EXPECT_EQ(answers.Pending(), 0u);
 }
+TEST_F(MicroPayWexo, TheWindowKeepsAPaidBillUntilItIsCheckedOut) { TheWindowKeepsAPaidBillUntilItIsCheckedOut(); }
+TEST_F(MicroPayWexoOnPostgres, TheWindowKeepsAPaidBillUntilItIsCheckedOut) { TheWindowKeepsAPaidBillUntilItIsCheckedOut(); }
 
 // The open window shows the bill as it changes beside it, and the payment
 // its own poll took: the carrier's remark on the checkout record.
@@ -323,7 +338,7 @@ TEST_F(MicroPayWexo, AChangedDueAmountMakesANewCodeAndTheBillGuardsHold) {
 
 // Closing the window while a code waits cancels the order at the gateway,
 // so that the guest cannot pay it unrecorded, and forgets the kept order.
-TEST_F(MicroPayWexo, ClosingTheWindowCancelsTheWaitingOrder) {
+void MicroPayWexo::ClosingTheWindowCancelsTheWaitingOrder() {
   TDialogAnswerer answers;
   TInputCheckOutRules bill(FBill);
   bill.FormCreate(cashier::Cash);
@@ -340,6 +355,8 @@ TEST_F(MicroPayWexo, ClosingTheWindowCancelsTheWaitingOrder) {
   EXPECT_TRUE(FPayID.isEmpty());
   EXPECT_EQ(answers.Pending(), 0u);
 }
+TEST_F(MicroPayWexo, ClosingTheWindowCancelsTheWaitingOrder) { ClosingTheWindowCancelsTheWaitingOrder(); }
+TEST_F(MicroPayWexoOnPostgres, ClosingTheWindowCancelsTheWaitingOrder) { ClosingTheWindowCancelsTheWaitingOrder(); }
 
 namespace {
 
@@ -363,11 +380,17 @@ class MicroPayAggregator : public MicroPayWexo {
     return One(QStringLiteral("SELECT COUNT(*) FROM T_MICROPAY WHERE F_CarrierOperator = 'ShouQianBa'")).toInt();
   }
   TShouQianBaPeer FAggregator{QStringLiteral("vendor-1"), QStringLiteral("vkey-1"), QStringLiteral("code-1")};
+  // Walked on SQLite and on PostgreSQL.
+  void ScannedCodeQrCodeAndARetryWhileAnOrderWaits();
+  void ClosingTheWindowWhileAnOrderWaitsSettlesIt();
+  void AnUnreachableAggregatorIsToldAndNothingIsPaid();
+  void TheWindowShowsTheCodeOnTheSecondScreenAndChecksOut();
 };
+using MicroPayAggregatorOnPostgres = BoardOnPostgres<MicroPayAggregator>;
 
 }  // namespace
 
-TEST_F(MicroPayAggregator, ScannedCodeQrCodeAndARetryWhileAnOrderWaits) {
+void MicroPayAggregator::ScannedCodeQrCodeAndARetryWhileAnOrderWaits() {
   TDialogAnswerer answers;
   {
     TMicroPayAggregator pay(FBill, &FPayID);
@@ -399,8 +422,10 @@ TEST_F(MicroPayAggregator, ScannedCodeQrCodeAndARetryWhileAnOrderWaits) {
   EXPECT_EQ(Aggregated(), 2);
   EXPECT_EQ(FAggregator.BadSignatures(), 0);
 }
+TEST_F(MicroPayAggregator, ScannedCodeQrCodeAndARetryWhileAnOrderWaits) { ScannedCodeQrCodeAndARetryWhileAnOrderWaits(); }
+TEST_F(MicroPayAggregatorOnPostgres, ScannedCodeQrCodeAndARetryWhileAnOrderWaits) { ScannedCodeQrCodeAndARetryWhileAnOrderWaits(); }
 
-TEST_F(MicroPayAggregator, TheWindowShowsTheCodeOnTheSecondScreenAndChecksOut) {
+void MicroPayAggregator::TheWindowShowsTheCodeOnTheSecondScreenAndChecksOut() {
   TDialogAnswerer answers;
   // The real second screen: the code shows there while the window polls.
   TClientCashForm screen(FBill);
@@ -429,11 +454,13 @@ TEST_F(MicroPayAggregator, TheWindowShowsTheCodeOnTheSecondScreenAndChecksOut) {
   ExpectPaidBy(FPayID, QStringLiteral(u"微信支付"), QStringLiteral("ShouQianBa"));
   ModuleRegistry().Empty<TClientCashScreenWindow>();
 }
+TEST_F(MicroPayAggregator, TheWindowShowsTheCodeOnTheSecondScreenAndChecksOut) { TheWindowShowsTheCodeOnTheSecondScreenAndChecksOut(); }
+TEST_F(MicroPayAggregatorOnPostgres, TheWindowShowsTheCodeOnTheSecondScreenAndChecksOut) { TheWindowShowsTheCodeOnTheSecondScreenAndChecksOut(); }
 
 // Closing the window while a code waits: the order is cancelled at the
 // aggregator; one the guest has paid meanwhile is taken, and only checkout
 // closes the window then.
-TEST_F(MicroPayAggregator, ClosingTheWindowWhileAnOrderWaitsSettlesIt) {
+void MicroPayAggregator::ClosingTheWindowWhileAnOrderWaitsSettlesIt() {
   TDialogAnswerer answers;
   TInputCheckOutRules bill(FBill);
   bill.FormCreate(cashier::Cash);
@@ -466,11 +493,13 @@ TEST_F(MicroPayAggregator, ClosingTheWindowWhileAnOrderWaitsSettlesIt) {
   EXPECT_EQ(Aggregated(), 1);
   EXPECT_EQ(answers.Pending(), 0u);
 }
+TEST_F(MicroPayAggregator, ClosingTheWindowWhileAnOrderWaitsSettlesIt) { ClosingTheWindowWhileAnOrderWaitsSettlesIt(); }
+TEST_F(MicroPayAggregatorOnPostgres, ClosingTheWindowWhileAnOrderWaitsSettlesIt) { ClosingTheWindowWhileAnOrderWaitsSettlesIt(); }
 
 // The aggregator out of reach: the cashier is told why, nothing is booked
 // as paid, and a waiting order that cannot be cancelled keeps the window
 // until the aggregator answers again.
-TEST_F(MicroPayAggregator, AnUnreachableAggregatorIsToldAndNothingIsPaid) {
+void MicroPayAggregator::AnUnreachableAggregatorIsToldAndNothingIsPaid() {
   TDialogAnswerer answers;
   TInputCheckOutRules bill(FBill);
   bill.FormCreate(cashier::Cash);
@@ -504,3 +533,5 @@ TEST_F(MicroPayAggregator, AnUnreachableAggregatorIsToldAndNothingIsPaid) {
   EXPECT_EQ(FAggregator.OrderStatus(order), QStringLiteral("CANCELED"));
   EXPECT_EQ(answers.Pending(), 0u);
 }
+TEST_F(MicroPayAggregator, AnUnreachableAggregatorIsToldAndNothingIsPaid) { AnUnreachableAggregatorIsToldAndNothingIsPaid(); }
+TEST_F(MicroPayAggregatorOnPostgres, AnUnreachableAggregatorIsToldAndNothingIsPaid) { AnUnreachableAggregatorIsToldAndNothingIsPaid(); }

@@ -60,6 +60,7 @@
 #include "tests/checkout/bill_fixture.h"
 #include "tests/reception/reception_fixture.h"
 #include "tests/support/camera_keys.h"
+#include "tests/support/refused_writes.h"
 #include "tests/support/cloud_login.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
@@ -178,7 +179,28 @@ class ReadCard : public TReceptionTest {
   TCardHost host;
   TCashCheckOutPipeline pipeline{Session(), host, host};
   TDialogAnswerer boxes;
+  // Walked on SQLite and on PostgreSQL.
+  void SpendableMoney();
+  void SwipesPerBusinessDay();
+  void OtherShopCards();
+  void ConfirmationChecksInOrder();
+  void SearchTextStaysOutOfTheStatement();
+  void StoredValueCheckoutWithCashTopUp();
+  void RefusedOrCancelledPaymentChangesNothing();
+  void CardButtonPaysThroughTheCommands();
+  void PacketRefusedOnceThenStoredOnce();
+  void CardBalanceUnlikeTheServersAsksWhichIsRight();
+  void TwoWorkstationsPayFromOneMember();
+  void RoomFreeMemberPaysTheBillWithoutTheRoomFee();
+  void HandWrittenNumberAndRemarkReachTheStoredCheckout();
+  void TicketsRecalculateTheCardsShare();
+  void PayOrderConfirmedOnThePhone();
+  void NumberOnlyCardConfirmedOrReplaced();
+  void FingerInPlaceOfThePassword();
+  void MemberLabelsFollowTheBillsMember();
+  void PickListTakesTheMemberOnEnter();
 };
+using ReadCardOnPostgres = BoardOnPostgres<ReadCard>;
 
 // The rules loaded with a member (no bill).
 TReadCardRules& Loaded(TReadCardRules& r, const QString& id) {
@@ -195,7 +217,7 @@ TReadCardRules& Loaded(TReadCardRules& r, const QString& id) {
 
 // The spendable money: stored, gift and credit line, recharge arrears and
 // the first-recharge limit, with credit lines on and off.
-TEST_F(ReadCard, SpendableMoney) {
+void ReadCard::SpendableMoney() {
   const QString now = QDateTime::currentDateTime().toString(Q("yyyy-MM-dd HH:mm:ss"));
   const QString twoHours = QDateTime::currentDateTime().addSecs(-7200).toString(Q("yyyy-MM-dd HH:mm:ss"));
   const QString dayAgo = QDateTime::currentDateTime().addSecs(-25 * 3600).toString(Q("yyyy-MM-dd HH:mm:ss"));
@@ -234,6 +256,8 @@ TEST_F(ReadCard, SpendableMoney) {
     EXPECT_EQ(checkout::Money(CurrentBillSession()->cdsClient, Q("F_REALLIMITMONEY")), Currency::fromDouble(c.limit));
   }
 }
+TEST_F(ReadCard, SpendableMoney) { SpendableMoney(); }
+TEST_F(ReadCardOnPostgres, SpendableMoney) { SpendableMoney(); }
 
 // The business day around midnight: after midnight, before its end, it
 // began yesterday.
@@ -258,7 +282,7 @@ TEST(ReadCardRules, BusinessDayAroundMidnight) {
 
 // The server counts the card's checkouts in the period; at the limit the
 // next entry is refused without right 260, and 0 never counts.
-TEST_F(ReadCard, SwipesPerBusinessDay) {
+void ReadCard::SwipesPerBusinessDay() {
   Member(Q("K-U1"));
   Sql(Q("INSERT INTO T_CHECKOUT (F_ID, F_CLIENTID, F_DATETIME, F_RECEIVEID) VALUES "
         "('K-C1', 'K-U1', '2026-03-01 23:30:00', 'K-X1'), ('K-C2', 'K-U1', '2026-03-02 01:00:00', 'K-X2'), "
@@ -286,10 +310,12 @@ TEST_F(ReadCard, SwipesPerBusinessDay) {
   Loaded(r, Q("K-U1"));
   EXPECT_TRUE(r.CheckClientUseCount(Q("K-U1")));
 }
+TEST_F(ReadCard, SwipesPerBusinessDay) { SwipesPerBusinessDay(); }
+TEST_F(ReadCardOnPostgres, SwipesPerBusinessDay) { SwipesPerBusinessDay(); }
 
 // Another shop's card: the card type, closed groups and the shop flags by
 // pay type, in chain mode for both shops.
-TEST_F(ReadCard, OtherShopCards) {
+void ReadCard::OtherShopCards() {
   TClientDataSet* shops = CdsDSSM->cdsShop();
   TClientDataSet* types = CdsDSSM->cdsVCardType();
   TClientDataSet* groups = CdsDSSM->cdsShopGroup();
@@ -347,9 +373,11 @@ TEST_F(ReadCard, OtherShopCards) {
     co->Close();
   }
 }
+TEST_F(ReadCard, OtherShopCards) { OtherShopCards(); }
+TEST_F(ReadCardOnPostgres, OtherShopCards) { OtherShopCards(); }
 
 // The confirmation checks in their order, each with its text.
-TEST_F(ReadCard, ConfirmationChecksInOrder) {
+void ReadCard::ConfirmationChecksInOrder() {
   const QString tomorrow = QDate::currentDate().addDays(1).toString(Q("yyyy-MM-dd"));
   const QString yesterday = QDate::currentDate().addDays(-1).toString(Q("yyyy-MM-dd"));
   struct Case {
@@ -397,9 +425,11 @@ TEST_F(ReadCard, ConfirmationChecksInOrder) {
   r.FIsStrokeCard = true;
   EXPECT_TRUE(r.CheckClient(Cipher(QString()), message));
 }
+TEST_F(ReadCard, ConfirmationChecksInOrder) { ConfirmationChecksInOrder(); }
+TEST_F(ReadCardOnPostgres, ConfirmationChecksInOrder) { ConfirmationChecksInOrder(); }
 
 // The search text is bound: quotes and wildcards match only themselves.
-TEST_F(ReadCard, SearchTextStaysOutOfTheStatement) {
+void ReadCard::SearchTextStaysOutOfTheStatement() {
   Member(Q("K-Q1"));
   Sql(Q("UPDATE T_CLIENT SET F_NAME = '王%''五', F_MOVETEL = '13900001111' WHERE F_ID = 'K-Q1'"));
   Member(Q("K-Q2"));
@@ -412,6 +442,8 @@ TEST_F(ReadCard, SearchTextStaysOutOfTheStatement) {
   EXPECT_EQ(ids(Q("00001111")), QStringList{Q("K-Q1")});
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CLIENT WHERE F_ID LIKE 'K-Q%'")), Q("2"));
 }
+TEST_F(ReadCard, SearchTextStaysOutOfTheStatement) { SearchTextStaysOutOfTheStatement(); }
+TEST_F(ReadCardOnPostgres, SearchTextStaysOutOfTheStatement) { SearchTextStaysOutOfTheStatement(); }
 
 // A number pasted into the card field counts as typed: without right 68
 // the member is refused.
@@ -470,7 +502,7 @@ TEST_F(ReadCard, CallersNumberEnteredIntoTheOpenDialog) {
 
 // The dialog's name and balance follow the bill's member row, whoever reads
 // it onto the bill or takes it off.
-TEST_F(ReadCard, MemberLabelsFollowTheBillsMember) {
+void ReadCard::MemberLabelsFollowTheBillsMember() {
   Member(Q("K-C9"));
   TReadCardForm form(FBill);
   form.Rules().IsShowing = false;
@@ -483,13 +515,15 @@ TEST_F(ReadCard, MemberLabelsFollowTheBillsMember) {
   EXPECT_TRUE(form.lblName->text().isEmpty());
   EXPECT_TRUE(form.lblCanCostMoney->text().isEmpty());
 }
+TEST_F(ReadCard, MemberLabelsFollowTheBillsMember) { MemberLabelsFollowTheBillsMember(); }
+TEST_F(ReadCardOnPostgres, MemberLabelsFollowTheBillsMember) { MemberLabelsFollowTheBillsMember(); }
 
 // A stored-value checkout through the real pipeline and dialog, the chip
 // card read in the dialog: the card pays its balance, cash tops up the
 // rest; the payment rows, the server's balance, the card and the balance
 // log agree. The camera takes a snapshot as the dialog shows and one at
 // its OK.
-TEST_F(ReadCard, StoredValueCheckoutWithCashTopUp) {
+void ReadCard::StoredValueCheckoutWithCashTopUp() {
   CameraKeys camera;
   SystemParameter.IsMoneySaveCard = 3;
   Member(Q("K-M1"));
@@ -516,9 +550,11 @@ TEST_F(ReadCard, StoredValueCheckoutWithCashTopUp) {
   ASSERT_TRUE(pipeline.SaveCheckOut(Q("储值卡"))) << boxes.Texts().join(u'|').toStdString();
   EXPECT_EQ(camera.Keys, (QStringList{Q("snap"), Q("snap")}));
   const QString id = pipeline.LastCheckOutID();
-  EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(F_TYPE || ':' || CAST(F_GATHERING AS TEXT), '|') FROM "
-                  "(SELECT * FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = '%1' ORDER BY F_TYPE)").arg(id)),
-            Q("储值卡:10|现金:") + topUp);
+  QStringList payments =
+      JoinedRows(Db(), Q("SELECT F_TYPE, F_GATHERING FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = '%1'").arg(id), u':', u'|')
+          .split(u'|');
+  payments.sort();  // by code point: the databases' collations differ
+  EXPECT_EQ(payments.join(u'|'), Q("储值卡:10|现金:") + topUp);
   EXPECT_EQ(Balance(Q("K-M1")), Currency());
   EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_MEMBERID = 'K-M1'")), 1);
   EXPECT_EQ(One(Q("SELECT F_REMARK FROM T_MONEYLOG WHERE F_MEMBERID = 'K-M1'")), Q("通过[刷卡消费]余额从[10]变化到[0]"));
@@ -529,6 +565,8 @@ TEST_F(ReadCard, StoredValueCheckoutWithCashTopUp) {
   EXPECT_EQ(card[2], Q("123"));
   EXPECT_FALSE(host.state.IsReadICCard);
 }
+TEST_F(ReadCard, StoredValueCheckoutWithCashTopUp) { StoredValueCheckoutWithCashTopUp(); }
+TEST_F(ReadCardOnPostgres, StoredValueCheckoutWithCashTopUp) { StoredValueCheckoutWithCashTopUp(); }
 
 // The pay-order poll ticks every few seconds. While a box of a running step
 // is open (the short balance after a card read), a tick must not take the
@@ -554,7 +592,7 @@ TEST_F(ReadCard, PollWaitsWhileABoxIsOpenOverTheDialog) {
 
 // A wrong password keeps the dialog open; cancelling it ends the checkout:
 // server, card and log as before.
-TEST_F(ReadCard, RefusedOrCancelledPaymentChangesNothing) {
+void ReadCard::RefusedOrCancelledPaymentChangesNothing() {
   SystemParameter.IsMoneySaveCard = 3;
   Member(Q("K-M2"));
   OpenBill(Q("K-R2"), Q("001-R109"), Q("K-M2"));
@@ -576,12 +614,14 @@ TEST_F(ReadCard, RefusedOrCancelledPaymentChangesNothing) {
   EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_CHECKOUT WHERE F_RECEIVEID = 'K-R2'")), 0);
   EXPECT_EQ(CardLines(), before);
 }
+TEST_F(ReadCard, RefusedOrCancelledPaymentChangesNothing) { RefusedOrCancelledPaymentChangesNothing(); }
+TEST_F(ReadCardOnPostgres, RefusedOrCancelledPaymentChangesNothing) { RefusedOrCancelledPaymentChangesNothing(); }
 
 // 储值卡F5 runs the checkout on the commands' own session and asks the
 // commands for the card: the window only hears the checkout begin and end.
 // A cancelled password leaves the balance, the card and the server as they
 // were and no checkout record; the same bill is then paid once.
-TEST_F(ReadCard, CardButtonPaysThroughTheCommands) {
+void ReadCard::CardButtonPaysThroughTheCommands() {
   SystemParameter.IsMoneySaveCard = 3;
   Member(Q("K-M4"));
   OpenBill(Q("K-R4"), Q("001-R108"), Q("K-M4"));
@@ -623,10 +663,12 @@ TEST_F(ReadCard, CardButtonPaysThroughTheCommands) {
   EXPECT_EQ(One(Q("SELECT F_TYPE || '|' || F_CLIENTID FROM T_CHECKOUT WHERE F_ID = '%1'").arg(id)), Q("储值卡|K-M4"));
   EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_MEMBERID = 'K-M4'")), 1);
 }
+TEST_F(ReadCard, CardButtonPaysThroughTheCommands) { CardButtonPaysThroughTheCommands(); }
+TEST_F(ReadCardOnPostgres, CardButtonPaysThroughTheCommands) { CardButtonPaysThroughTheCommands(); }
 
 // The server refuses the packet once: the retry changes the balance once,
 // writes one log row and rewrites the card once.
-TEST_F(ReadCard, PacketRefusedOnceThenStoredOnce) {
+void ReadCard::PacketRefusedOnceThenStoredOnce() {
   SystemParameter.IsMoneySaveCard = 3;
   Member(Q("K-M3"));
   OpenBill(Q("K-R3"), Q("001-R108"), Q("K-M3"));
@@ -638,12 +680,13 @@ TEST_F(ReadCard, PacketRefusedOnceThenStoredOnce) {
     return f.result() == QDialog::Accepted;
   };
   DialogDoes(pay);
-  Db().Exec(Q("CREATE TRIGGER K_REFUSE BEFORE INSERT ON T_CHECKOUTPAYMENT BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-  boxes.Answer(ID::YES).Answer(ID::OK);
-  EXPECT_FALSE(pipeline.SaveCheckOut(Q("储值卡")));
-  EXPECT_EQ(Balance(Q("K-M3")), Currency(100));
-  EXPECT_EQ(CardLines().value(6), Q("100"));
-  Db().Exec(Q("DROP TRIGGER K_REFUSE"));
+  {
+    TRefusedWrites refused(Db(), Q("T_CHECKOUTPAYMENT"), Q("INSERT"));
+    boxes.Answer(ID::YES).Answer(ID::OK);
+    EXPECT_FALSE(pipeline.SaveCheckOut(Q("储值卡")));
+    EXPECT_EQ(Balance(Q("K-M3")), Currency(100));
+    EXPECT_EQ(CardLines().value(6), Q("100"));
+  }
   SimulatedCardReader().Trace.clear();
   boxes.Answer(ID::YES).Answer(ID::OK);
   ASSERT_TRUE(pipeline.SaveCheckOut(Q("储值卡")));
@@ -652,10 +695,12 @@ TEST_F(ReadCard, PacketRefusedOnceThenStoredOnce) {
   EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_MEMBERID = 'K-M3'")), 1);
   EXPECT_EQ(CardLines().value(6), (Currency(100) - total).toString());
 }
+TEST_F(ReadCard, PacketRefusedOnceThenStoredOnce) { PacketRefusedOnceThenStoredOnce(); }
+TEST_F(ReadCardOnPostgres, PacketRefusedOnceThenStoredOnce) { PacketRefusedOnceThenStoredOnce(); }
 
 // A card holding a balance the server does not hold raises the question
 // of which side is right (card kind 1); "返回" closes the dialog.
-TEST_F(ReadCard, CardBalanceUnlikeTheServersAsksWhichIsRight) {
+void ReadCard::CardBalanceUnlikeTheServersAsksWhichIsRight() {
   SystemParameter.IsMoneySaveCard = 1;
   Member(Q("K-M4"));
   PutCard(Q("K-M4"), Q("80"));
@@ -668,10 +713,12 @@ TEST_F(ReadCard, CardBalanceUnlikeTheServersAsksWhichIsRight) {
   EXPECT_EQ(form.result(), QDialog::Rejected);
   EXPECT_EQ(Balance(Q("K-M4")), Currency(100));
 }
+TEST_F(ReadCard, CardBalanceUnlikeTheServersAsksWhichIsRight) { CardBalanceUnlikeTheServersAsksWhichIsRight(); }
+TEST_F(ReadCardOnPostgres, CardBalanceUnlikeTheServersAsksWhichIsRight) { CardBalanceUnlikeTheServersAsksWhichIsRight(); }
 
 // Two workstations pay from one member at once: the second save is
 // refused and the first one's money stays.
-TEST_F(ReadCard, TwoWorkstationsPayFromOneMember) {
+void ReadCard::TwoWorkstationsPayFromOneMember() {
   Member(Q("K-M5"));
   TReadCardRules first(FBill), second(FBill);
   Loaded(first, Q("K-M5"));
@@ -721,6 +768,8 @@ TEST_F(ReadCard, TwoWorkstationsPayFromOneMember) {
   EXPECT_NE(pay(copy, 50, Q("K-B52")), 0);
   EXPECT_EQ(Balance(Q("K-M5")), Currency(70));
 }
+TEST_F(ReadCard, TwoWorkstationsPayFromOneMember) { TwoWorkstationsPayFromOneMember(); }
+TEST_F(ReadCardOnPostgres, TwoWorkstationsPayFromOneMember) { TwoWorkstationsPayFromOneMember(); }
 
 // The dialog with a member who tops up with cash, at a size that fits the
 // smallest screen.
@@ -821,7 +870,7 @@ TEST_F(ReadCard, EnterMovesOnFromTheNumberToThePassword) {
 
 // A member whose card type uses rooms free: the room fee leaves the bill
 // as the member is entered, and the card pays what is left.
-TEST_F(ReadCard, RoomFreeMemberPaysTheBillWithoutTheRoomFee) {
+void ReadCard::RoomFreeMemberPaysTheBillWithoutTheRoomFee() {
   SystemParameter.IsRoomCost = true;
   TClientDataSet* types = CdsDSSM->cdsVCardType();
   ASSERT_TRUE(types->Locate(Q("F_ID"), Variant(Q("D2"))));
@@ -850,6 +899,8 @@ TEST_F(ReadCard, RoomFreeMemberPaysTheBillWithoutTheRoomFee) {
   EXPECT_EQ(due, Q("150"));  // two lines of 50 and the VIP room's fee 50
   EXPECT_EQ(paid, Q("100"));
 }
+TEST_F(ReadCard, RoomFreeMemberPaysTheBillWithoutTheRoomFee) { RoomFreeMemberPaysTheBillWithoutTheRoomFee(); }
+TEST_F(ReadCardOnPostgres, RoomFreeMemberPaysTheBillWithoutTheRoomFee) { RoomFreeMemberPaysTheBillWithoutTheRoomFee(); }
 
 // 刷卡 on an open bill keeps the password closed: Enter after the typed
 // number still takes the member (it went on to 扫码, which takes nothing).
@@ -878,7 +929,7 @@ TEST_F(ReadCard, EnterTakesTheTypedNumberWhileThePasswordIsClosed) {
 
 // A search finding several members drops the pick list; Enter on a row
 // takes that member, as a double click does.
-TEST_F(ReadCard, PickListTakesTheMemberOnEnter) {
+void ReadCard::PickListTakesTheMemberOnEnter() {
   Member(Q("K-P1"), Q(", F_MOVETEL"), Q(", '19977701'"));
   Member(Q("K-P2"), Q(", F_MOVETEL"), Q(", '19977702'"));
   OpenBill(Q("K-R8"), Q("001-R109"), QString());
@@ -925,10 +976,12 @@ TEST_F(ReadCard, PickListTakesTheMemberOnEnter) {
   });
   EXPECT_FALSE(pipeline.SaveCheckOut(Q("储值卡")));
 }
+TEST_F(ReadCard, PickListTakesTheMemberOnEnter) { PickListTakesTheMemberOnEnter(); }
+TEST_F(ReadCardOnPostgres, PickListTakesTheMemberOnEnter) { PickListTakesTheMemberOnEnter(); }
 
 // The hand-written number and the remark typed in the dialog are stored
 // with the member's checkout, which the dialog rated "满意".
-TEST_F(ReadCard, HandWrittenNumberAndRemarkReachTheStoredCheckout) {
+void ReadCard::HandWrittenNumberAndRemarkReachTheStoredCheckout() {
   SystemParameter.IsMoneySaveCard = 3;
   Member(Q("K-M8"));
   OpenBill(Q("K-R8"), Q("001-R108"), Q("K-M8"));
@@ -951,6 +1004,8 @@ TEST_F(ReadCard, HandWrittenNumberAndRemarkReachTheStoredCheckout) {
                   "WHERE F_ID = '%1'").arg(pipeline.LastCheckOutID())),
             Q("HW-0815|包间客人|满意|储值卡"));
 }
+TEST_F(ReadCard, HandWrittenNumberAndRemarkReachTheStoredCheckout) { HandWrittenNumberAndRemarkReachTheStoredCheckout(); }
+TEST_F(ReadCardOnPostgres, HandWrittenNumberAndRemarkReachTheStoredCheckout) { HandWrittenNumberAndRemarkReachTheStoredCheckout(); }
 
 // The bill's fields are stops of the Enter walk only while their boxes are
 // checked. Leaving the number for a box or the buttons' cancel looks no
@@ -991,7 +1046,7 @@ TEST_F(ReadCard, BillFieldsAreEnterStopsWhileTheirBoxesAreChecked) {
 // right 294; the ticket window's money ticket lowers the share by its
 // amount, and a second discount ticket is refused, the ticket total and
 // the share as they were.
-TEST_F(ReadCard, TicketsRecalculateTheCardsShare) {
+void ReadCard::TicketsRecalculateTheCardsShare() {
   SystemParameter.IsMoneySaveCard = 3;
   Member(Q("K-M10"));
   Sql(Q("UPDATE T_CLIENT SET F_CANCOSTMONEY = 1000 WHERE F_ID = 'K-M10'"));
@@ -1077,6 +1132,8 @@ TEST_F(ReadCard, TicketsRecalculateTheCardsShare) {
   EXPECT_GT(share, Currency(20));
   EXPECT_EQ(ticket, Currency(20));
 }
+TEST_F(ReadCard, TicketsRecalculateTheCardsShare) { TicketsRecalculateTheCardsShare(); }
+TEST_F(ReadCardOnPostgres, TicketsRecalculateTheCardsShare) { TicketsRecalculateTheCardsShare(); }
 
 namespace {
 
@@ -1113,7 +1170,7 @@ struct TFakePay {
 // The member checkout code and the poll: the code carries the bill's order
 // id and total; a pay order confirmed on the phone enters its member with
 // the password, and the checkout finishes the pay order.
-TEST_F(ReadCard, PayOrderConfirmedOnThePhone) {
+void ReadCard::PayOrderConfirmedOnThePhone() {
   const TShopWorkerQueueParameter shop = ShopParameter;
   ShopParameter.IsUseWeChatCheckout = true;
   ShopParameter.WeChatClientPayScanQRCodeURI = Q("[BASEURI]/pay?s=[ShopID]&o=[OrderID]&m=[money]&c=[CrmID]");
@@ -1169,6 +1226,8 @@ TEST_F(ReadCard, PayOrderConfirmedOnThePhone) {
   SetWexoPayLibrarySource(old);
   ShopParameter = shop;
 }
+TEST_F(ReadCard, PayOrderConfirmedOnThePhone) { PayOrderConfirmedOnThePhone(); }
+TEST_F(ReadCardOnPostgres, PayOrderConfirmedOnThePhone) { PayOrderConfirmedOnThePhone(); }
 
 // The member code of a dialog that opens is drawn off the user-interface
 // thread and shown when it is done.
@@ -1236,7 +1295,7 @@ TEST_F(ReadCard, PollingOffTemplateOrLibraryMissing) {
 // the card its whole content and enters the member; "no" opens the
 // replacement window for him (money entry open, card write disabled) and
 // enters nobody.
-TEST_F(ReadCard, NumberOnlyCardConfirmedOrReplaced) {
+void ReadCard::NumberOnlyCardConfirmedOrReplaced() {
   SystemParameter.IsMoneySaveCard = 1;
   SystemParameter.IsSaveDataToICCard = 2;
   Member(Q("K-N1"));
@@ -1289,6 +1348,8 @@ TEST_F(ReadCard, NumberOnlyCardConfirmedOrReplaced) {
   EXPECT_EQ(lines[6], Q("100"));
   EXPECT_EQ(Balance(Q("K-N1")), Currency(100));
 }
+TEST_F(ReadCard, NumberOnlyCardConfirmedOrReplaced) { NumberOnlyCardConfirmedOrReplaced(); }
+TEST_F(ReadCardOnPostgres, NumberOnlyCardConfirmedOrReplaced) { NumberOnlyCardConfirmedOrReplaced(); }
 
 // The cloud member service (EnableOnlineMemberService): the member typed,
 // found by a search with the pick list, refused by an empty check value,
@@ -1365,7 +1426,7 @@ TEST_F(ReadCard, CloudMemberService) {
 // password and keeps the edit disabled; giving the finger up needs right
 // 291; a member without enrolled fingers types. The background search's
 // find enters its member with his password.
-TEST_F(ReadCard, FingerInPlaceOfThePassword) {
+void ReadCard::FingerInPlaceOfThePassword() {
   const TShopWorkerQueueParameter shop = ShopParameter;
   ShopParameter.IsUseClientFingerPrints = true;
   Member(Q("K-F1"));
@@ -1426,3 +1487,5 @@ TEST_F(ReadCard, FingerInPlaceOfThePassword) {
   Sql(Q("DELETE FROM T_CLIENTFINGERPLATE WHERE F_CLIENTID LIKE 'K-%'"));
   ShopParameter = shop;
 }
+TEST_F(ReadCard, FingerInPlaceOfThePassword) { FingerInPlaceOfThePassword(); }
+TEST_F(ReadCardOnPostgres, FingerInPlaceOfThePassword) { FingerInPlaceOfThePassword(); }

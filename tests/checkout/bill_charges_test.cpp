@@ -137,9 +137,13 @@ class ServerCharges : public TCheckoutServerSuite {
     bill.Row(CdsDSSM->cdsHandBrand(), {{"F_ID", "H1"}, {"F_HANDBRANDTYPEID", "HT"}, {"F_SHOWID", "H1"}});
   }
   TBillFixture bill;
+  // Walked on SQLite and on PostgreSQL.
+  void MakeUpMinimumIgnoresTicketsAndFollowsTheConsumption();
+  void OvernightLineCountsNightsLessWaived();
 };
+using ServerChargesOnPostgres = CheckoutServerOnPostgres<ServerCharges>;
 
-TEST_F(ServerCharges, MakeUpMinimumIgnoresTicketsAndFollowsTheConsumption) {
+void ServerCharges::MakeUpMinimumIgnoresTicketsAndFollowsTheConsumption() {
   ShopParameter.HandBrandIsLeast = 1;
   ShopParameter.HandBrandLeastGoodsID = Q("LEAST");
   HandTag("100");
@@ -162,6 +166,8 @@ TEST_F(ServerCharges, MakeUpMinimumIgnoresTicketsAndFollowsTheConsumption) {
   bill.Recalc();
   EXPECT_EQ(bill.LinesOf("LEAST"), 0);
 }
+TEST_F(ServerCharges, MakeUpMinimumIgnoresTicketsAndFollowsTheConsumption) { MakeUpMinimumIgnoresTicketsAndFollowsTheConsumption(); }
+TEST_F(ServerChargesOnPostgres, MakeUpMinimumIgnoresTicketsAndFollowsTheConsumption) { MakeUpMinimumIgnoresTicketsAndFollowsTheConsumption(); }
 
 TEST_F(ServerCharges, TimedMinimumCountsUnitsAndFreeUnits) {
   struct {
@@ -264,7 +270,7 @@ TEST(OverNight, NightCount) {
   EXPECT_EQ(nights.value(0), Q("2024-04-30 22:00:00 -> 2024-05-01 06:00:00"));
 }
 
-TEST_F(ServerCharges, OvernightLineCountsNightsLessWaived) {
+void ServerCharges::OvernightLineCountsNightsLessWaived() {
   ShopParameter.OverNightGoodsID = Q("NIGHT");
   ShopParameter.OverNighTimeOut = 4;
   ShopParameter.OverNighTimeInterval = Q("6");
@@ -288,5 +294,7 @@ TEST_F(ServerCharges, OvernightLineCountsNightsLessWaived) {
   EXPECT_EQ(bill.Bill().cdsConsume->FieldByName(Q("F_AMOUNT"))->AsCurrency(), Currency(2));
   EXPECT_EQ(bill.Bill().cdsConsume->FieldByName(Q("F_GATHERINGSUM"))->AsCurrency(), Currency(40));
 }
+TEST_F(ServerCharges, OvernightLineCountsNightsLessWaived) { OvernightLineCountsNightsLessWaived(); }
+TEST_F(ServerChargesOnPostgres, OvernightLineCountsNightsLessWaived) { OvernightLineCountsNightsLessWaived(); }
 
 }  // namespace

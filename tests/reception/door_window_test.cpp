@@ -88,7 +88,21 @@ class DoorWindowTest : public TDoorTest {
     return out;
   }
   TRecordingCashForm FCash{FBill, [](const QString& s) { Sql(s); }};
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void GuestFlowWindowCountsAndFilters();
+  void QuickOpeningGroupsAndTellsOpenTagsByExactNumber();
+  void QuickOpeningIssuesTheLockerCardAfterTwoFailures();
+  void BrowserListsOpenBillsAndRefusesAPreCheckedOutDelete();
+  void FreeItemsWindowSavesAnnouncesAndReloads();
+  void SelfServiceEntryNeedsTheBillFoundForTheBox();
+  void SelfServiceEntrySavesTheLineWithItsTechnicianAndPrintsIt();
+  void GuestFlowPrintPreviewsTheTagsInTagOrder();
+  void QuickOpeningDeleteWritesItsChangeLog();
+  void BrowserSplitsTheSelectedBill();
+  void AFreeItemSaveWhoseAnswerIsLostIsTakenAsStored();
 };
+using DoorWindowOnPostgres = BoardOnPostgres<DoorWindowTest>;
 
 TEST_F(DoorWindowTest, MenuItemsTestTheirRights) {
   ModuleRegistry().Clear();
@@ -108,7 +122,7 @@ TEST_F(DoorWindowTest, MenuItemsTestTheirRights) {
   ModuleRegistry().Clear();
 }
 
-TEST_F(DoorWindowTest, GuestFlowWindowCountsAndFilters) {
+void DoorWindowTest::GuestFlowWindowCountsAndFilters() {
   TEntryStatisticForm form;
   form.show();
   form.cbEnter->setChecked(false);
@@ -131,8 +145,10 @@ TEST_F(DoorWindowTest, GuestFlowWindowCountsAndFilters) {
   EXPECT_EQ(form.cdsEntryStatistic()->RecordCount(), 0);
   EXPECT_EQ(form.lblTotal->text(), QStringLiteral(u"合计:0"));
 }
+TEST_F(DoorWindowTest, GuestFlowWindowCountsAndFilters) { GuestFlowWindowCountsAndFilters(); }
+TEST_F(DoorWindowOnPostgres, GuestFlowWindowCountsAndFilters) { GuestFlowWindowCountsAndFilters(); }
 
-TEST_F(DoorWindowTest, QuickOpeningGroupsAndTellsOpenTagsByExactNumber) {
+void DoorWindowTest::QuickOpeningGroupsAndTellsOpenTagsByExactNumber() {
   TFastInvoiceForm form;
   form.show();
   form.ToggleGroup();
@@ -159,8 +175,10 @@ TEST_F(DoorWindowTest, QuickOpeningGroupsAndTellsOpenTagsByExactNumber) {
   EXPECT_EQ(FAnswerer.Calls().size(), 1u);
   SaveScreenshot(&form, QStringLiteral("fast_invoice_form"));
 }
+TEST_F(DoorWindowTest, QuickOpeningGroupsAndTellsOpenTagsByExactNumber) { QuickOpeningGroupsAndTellsOpenTagsByExactNumber(); }
+TEST_F(DoorWindowOnPostgres, QuickOpeningGroupsAndTellsOpenTagsByExactNumber) { QuickOpeningGroupsAndTellsOpenTagsByExactNumber(); }
 
-TEST_F(DoorWindowTest, QuickOpeningIssuesTheLockerCardAfterTwoFailures) {
+void DoorWindowTest::QuickOpeningIssuesTheLockerCardAfterTwoFailures() {
   ShopParameter.IsUseCabinetLock = true;
   ShopParameter.CabinetLockType = 1;
   Sql(QStringLiteral("UPDATE T_HANDBRAND SET F_CABINETLOCKCARDID = 'CAFE0013' WHERE F_ID = '001-H013'"));
@@ -186,8 +204,10 @@ TEST_F(DoorWindowTest, QuickOpeningIssuesTheLockerCardAfterTwoFailures) {
   EXPECT_EQ(FCash.Opened.size(), 1);
   Sql(QStringLiteral("UPDATE T_HANDBRAND SET F_CABINETLOCKCARDID = NULL WHERE F_ID = '001-H013'"));
 }
+TEST_F(DoorWindowTest, QuickOpeningIssuesTheLockerCardAfterTwoFailures) { QuickOpeningIssuesTheLockerCardAfterTwoFailures(); }
+TEST_F(DoorWindowOnPostgres, QuickOpeningIssuesTheLockerCardAfterTwoFailures) { QuickOpeningIssuesTheLockerCardAfterTwoFailures(); }
 
-TEST_F(DoorWindowTest, BrowserListsOpenBillsAndRefusesAPreCheckedOutDelete) {
+void DoorWindowTest::BrowserListsOpenBillsAndRefusesAPreCheckedOutDelete() {
   OpenReceiveBrowseForm(nullptr);
   TReceiveBrowseForm* form = ReceiveBrowseForm;
   ASSERT_NE(form, nullptr);
@@ -208,8 +228,10 @@ TEST_F(DoorWindowTest, BrowserListsOpenBillsAndRefusesAPreCheckedOutDelete) {
   EXPECT_TRUE(form->cdsConsume()->Filtered());
   SaveScreenshot(form, QStringLiteral("receive_browse_form"));
 }
+TEST_F(DoorWindowTest, BrowserListsOpenBillsAndRefusesAPreCheckedOutDelete) { BrowserListsOpenBillsAndRefusesAPreCheckedOutDelete(); }
+TEST_F(DoorWindowOnPostgres, BrowserListsOpenBillsAndRefusesAPreCheckedOutDelete) { BrowserListsOpenBillsAndRefusesAPreCheckedOutDelete(); }
 
-TEST_F(DoorWindowTest, FreeItemsWindowSavesAnnouncesAndReloads) {
+void DoorWindowTest::FreeItemsWindowSavesAnnouncesAndReloads() {
   Sql(QStringLiteral("DELETE FROM T_GRATISCONSUME WHERE F_RECEIVEID = 'D-R0002'"));
   TGratistConsumeEdiTForm form(FBill);
   form.LoadDataSource(QStringLiteral("D-R0002"), false);
@@ -225,12 +247,14 @@ TEST_F(DoorWindowTest, FreeItemsWindowSavesAnnouncesAndReloads) {
   EXPECT_FALSE(TGratisConsumeEdit::IsUnsaved(edit.Items()->FieldByName(QStringLiteral("F_ID"))->AsString()));
   SaveScreenshot(&form, QStringLiteral("gratist_consume_edit_form"));
 }
+TEST_F(DoorWindowTest, FreeItemsWindowSavesAnnouncesAndReloads) { FreeItemsWindowSavesAnnouncesAndReloads(); }
+TEST_F(DoorWindowOnPostgres, FreeItemsWindowSavesAnnouncesAndReloads) { FreeItemsWindowSavesAnnouncesAndReloads(); }
 
 }  // namespace
 
 namespace {
 
-TEST_F(DoorWindowTest, SelfServiceEntryNeedsTheBillFoundForTheBox) {
+void DoorWindowTest::SelfServiceEntryNeedsTheBillFoundForTheBox() {
   TWorkerInputConsumeForm form;
   form.show();
   // Enter moves on, but stays in the technician grid.
@@ -255,6 +279,8 @@ TEST_F(DoorWindowTest, SelfServiceEntryNeedsTheBillFoundForTheBox) {
   EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"您输入的手牌/接待单号未开单或不存在,请检查!"));
   SaveScreenshot(&form, QStringLiteral("worker_input_consume_form"));
 }
+TEST_F(DoorWindowTest, SelfServiceEntryNeedsTheBillFoundForTheBox) { SelfServiceEntryNeedsTheBillFoundForTheBox(); }
+TEST_F(DoorWindowOnPostgres, SelfServiceEntryNeedsTheBillFoundForTheBox) { SelfServiceEntryNeedsTheBillFoundForTheBox(); }
 
 }  // namespace
 
@@ -278,7 +304,7 @@ QString PdfText(const QString& aPath) {
 // A technician's own entry on a tag's bill: one line with its sums and the
 // operator, its named technician, saved in one call and printed on the
 // ticket; the boxes are emptied for the next entry.
-TEST_F(DoorWindowTest, SelfServiceEntrySavesTheLineWithItsTechnicianAndPrintsIt) {
+void DoorWindowTest::SelfServiceEntrySavesTheLineWithItsTechnicianAndPrintsIt() {
   const QString queueState = One(QStringLiteral("SELECT F_WORKERSTATE FROM T_WORKERQUEUE WHERE F_WORKERID = '001-DA03'"));
   const QString linesBefore = One(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_RECEIVEID = 'D-R0002'"));
   QTemporaryDir pdfs;
@@ -308,8 +334,8 @@ TEST_F(DoorWindowTest, SelfServiceEntrySavesTheLineWithItsTechnicianAndPrintsIt)
     ASSERT_NE(lineID, QStringLiteral("<none>"));
     form.cbAutoPrint->setChecked(false);
   }
-  EXPECT_EQ(One(QStringLiteral("SELECT F_PRICE || '|' || F_OLDSUM || '|' || F_RECEIVABLESUM || '|' || F_GATHERINGSUM || '|' || "
-                               "F_WORKERDEDUCT FROM T_CONSUME WHERE F_ID = '") + lineID + u'\''),
+  EXPECT_EQ(RowsJoined(QStringLiteral("SELECT F_PRICE, F_OLDSUM, F_RECEIVABLESUM, F_GATHERINGSUM, F_WORKERDEDUCT "
+                                      "FROM T_CONSUME WHERE F_ID = '") + lineID + u'\''),
             QStringLiteral(u"128|128|128|128|03+技师100%"));
   EXPECT_EQ(One(QStringLiteral("SELECT F_WORKERID || '|' || F_ISNAMED || '|' || F_HEADSHIPID || '|' || F_RECEIVEID "
                                "FROM T_CONSUMEWORKER WHERE F_CONSUMEID = '") + lineID + u'\''),
@@ -324,10 +350,12 @@ TEST_F(DoorWindowTest, SelfServiceEntrySavesTheLineWithItsTechnicianAndPrintsIt)
   TWorkerQueueRuleClient().UpdateState(CurrentShopID);
   EXPECT_EQ(One(QStringLiteral("SELECT F_WORKERSTATE FROM T_WORKERQUEUE WHERE F_WORKERID = '001-DA03'")), queueState);
 }
+TEST_F(DoorWindowTest, SelfServiceEntrySavesTheLineWithItsTechnicianAndPrintsIt) { SelfServiceEntrySavesTheLineWithItsTechnicianAndPrintsIt(); }
+TEST_F(DoorWindowOnPostgres, SelfServiceEntrySavesTheLineWithItsTechnicianAndPrintsIt) { SelfServiceEntrySavesTheLineWithItsTechnicianAndPrintsIt(); }
 
 // "打印手牌(&P)": the tags on the premises in the preview, by tag number;
 // a missing template is told and shows nothing.
-TEST_F(DoorWindowTest, GuestFlowPrintPreviewsTheTagsInTagOrder) {
+void DoorWindowTest::GuestFlowPrintPreviewsTheTagsInTagOrder() {
   TEntryStatisticForm form;
   form.show();
   form.cbEnter->setChecked(false);
@@ -351,10 +379,12 @@ TEST_F(DoorWindowTest, GuestFlowPrintPreviewsTheTagsInTagOrder) {
   EXPECT_TRUE(first > 0 && first < second && second < tenth) << texts.join(u',').toStdString();
   EXPECT_EQ(QDir::currentPath(), QDir(WexoAppPath()).absolutePath());
 }
+TEST_F(DoorWindowTest, GuestFlowPrintPreviewsTheTagsInTagOrder) { GuestFlowPrintPreviewsTheTagsInTagOrder(); }
+TEST_F(DoorWindowOnPostgres, GuestFlowPrintPreviewsTheTagsInTagOrder) { GuestFlowPrintPreviewsTheTagsInTagOrder(); }
 
 // A bill opened here and deleted again within the allowed minutes leaves
 // the deletion in the change log under the window's name.
-TEST_F(DoorWindowTest, QuickOpeningDeleteWritesItsChangeLog) {
+void DoorWindowTest::QuickOpeningDeleteWritesItsChangeLog() {
   SystemParameter.IsDataUpLoad = true;
   ShopParameter.ShoesBarDelReceiveMinute = 5;
   TFastInvoiceForm form;
@@ -372,9 +402,11 @@ TEST_F(DoorWindowTest, QuickOpeningDeleteWritesItsChangeLog) {
   EXPECT_EQ(One(QStringLiteral("SELECT F_STATE FROM T_ROOM WHERE F_ID = '001-R109'")), QStringLiteral(u"空闲"));
   Sql(QStringLiteral("DELETE FROM T_DATAUPLOADLOG WHERE F_KEYID = 'Q-1'"));
 }
+TEST_F(DoorWindowTest, QuickOpeningDeleteWritesItsChangeLog) { QuickOpeningDeleteWritesItsChangeLog(); }
+TEST_F(DoorWindowOnPostgres, QuickOpeningDeleteWritesItsChangeLog) { QuickOpeningDeleteWritesItsChangeLog(); }
 
 // "拆单(&M)" opens the split window on the selected bill by its id.
-TEST_F(DoorWindowTest, BrowserSplitsTheSelectedBill) {
+void DoorWindowTest::BrowserSplitsTheSelectedBill() {
   OpenReceiveBrowseForm(nullptr);
   TReceiveBrowseForm* form = ReceiveBrowseForm;
   ASSERT_NE(form, nullptr);
@@ -404,6 +436,8 @@ TEST_F(DoorWindowTest, BrowserSplitsTheSelectedBill) {
   EXPECT_FALSE(form->bbtnSplit->isEnabled());
   form->bbtnSplitClick();
 }
+TEST_F(DoorWindowTest, BrowserSplitsTheSelectedBill) { BrowserSplitsTheSelectedBill(); }
+TEST_F(DoorWindowOnPostgres, BrowserSplitsTheSelectedBill) { BrowserSplitsTheSelectedBill(); }
 
 }  // namespace
 
@@ -476,7 +510,7 @@ TEST_F(DoorWindowTest, FreeItemsGridNamesItemsAndMarksUnsavedLines) {
 
 // A delivery of a saved free item whose answer the link lost after the
 // server stored it goes on as stored: no failure told, the item delivered.
-TEST_F(DoorWindowTest, AFreeItemSaveWhoseAnswerIsLostIsTakenAsStored) {
+void DoorWindowTest::AFreeItemSaveWhoseAnswerIsLostIsTakenAsStored() {
   const std::unique_ptr<TGratistConsumeEdiTForm> shown = ShowFreeItemsWithTwoTeas();
   TGratistConsumeEdiTForm& form = *shown;
   form.Edit().AddGoods({QStringLiteral("D008"), QString(), Currency(0)}, true, false, {}, QString(), TDateTime::Now());
@@ -495,6 +529,8 @@ TEST_F(DoorWindowTest, AFreeItemSaveWhoseAnswerIsLostIsTakenAsStored) {
             QStringLiteral("1"));
   Sql(QStringLiteral("DELETE FROM T_GRATISCONSUME WHERE F_RECEIVEID = 'D-R0003'"));
 }
+TEST_F(DoorWindowTest, AFreeItemSaveWhoseAnswerIsLostIsTakenAsStored) { AFreeItemSaveWhoseAnswerIsLostIsTakenAsStored(); }
+TEST_F(DoorWindowOnPostgres, AFreeItemSaveWhoseAnswerIsLostIsTakenAsStored) { AFreeItemSaveWhoseAnswerIsLostIsTakenAsStored(); }
 
 // The same gestures as the events a drag brings to the free-item grid,
 // carrying what a drag from the goods list carries: the grid takes them;

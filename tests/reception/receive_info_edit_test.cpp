@@ -67,7 +67,16 @@ class ReceiveInfoEditTest : public TReceptionTest {
     box->setCurrentIndex(i);
   }
   static bool Accepted(const TInputReceiveForm& form) { return form.result() == QDialog::Accepted; }
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void TheEditingPanelShowsTheBill();
+  void ARoomChangeLeavesOneNote();
+  void ANewTagIsCheckedWithTheServer();
+  void ConsumptionCardTags();
+  void GroupNumberOnceAndCancel();
+  void TheBillNumber();
 };
+using ReceiveInfoEditOnPostgres = BoardOnPostgres<ReceiveInfoEditTest>;
 
 }  // namespace
 
@@ -85,7 +94,7 @@ TEST_F(ReceiveInfoEditTest, TheFetchModeShowsOnlyTheLookup) {
 
 // Modes 3 and 4 show the editing panel on the working bill; rights, a new
 // bill, the shop's head counting and consumption-card mode decide the boxes.
-TEST_F(ReceiveInfoEditTest, TheEditingPanelShowsTheBill) {
+void ReceiveInfoEditTest::TheEditingPanelShowsTheBill() {
   TDialogAnswerer answers;
   LoadBill(QStringLiteral("D-R0001"));
   {
@@ -151,10 +160,12 @@ TEST_F(ReceiveInfoEditTest, TheEditingPanelShowsTheBill) {
   }
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
 }
+TEST_F(ReceiveInfoEditTest, TheEditingPanelShowsTheBill) { TheEditingPanelShowsTheBill(); }
+TEST_F(ReceiveInfoEditOnPostgres, TheEditingPanelShowsTheBill) { TheEditingPanelShowsTheBill(); }
 
 // A room change appends one note naming both rooms; a refused check leaves
 // none behind, and a second edit without a room change adds nothing.
-TEST_F(ReceiveInfoEditTest, ARoomChangeLeavesOneNote) {
+void ReceiveInfoEditTest::ARoomChangeLeavesOneNote() {
   TDialogAnswerer answers;
   ShopParameter.IsAllowSetHandBrandNull = false;
   LoadBill(QStringLiteral("D-R0001"));
@@ -190,6 +201,8 @@ TEST_F(ReceiveInfoEditTest, ARoomChangeLeavesOneNote) {
   EXPECT_EQ(F("F_REMARK"), before + QStringLiteral(" 换房间  【101】->【108】"));
   EXPECT_EQ(answers.Texts().size(), 1);
 }
+TEST_F(ReceiveInfoEditTest, ARoomChangeLeavesOneNote) { ARoomChangeLeavesOneNote(); }
+TEST_F(ReceiveInfoEditOnPostgres, ARoomChangeLeavesOneNote) { ARoomChangeLeavesOneNote(); }
 
 // Clearing an original tag or room is refused unless the shop allows it;
 // an allowed clear stores null.
@@ -222,7 +235,7 @@ TEST_F(ReceiveInfoEditTest, ClearingTagOrRoomFollowsTheShop) {
 
 // A new tag must be handed out and free for this bill; the server's
 // refusal empties it.
-TEST_F(ReceiveInfoEditTest, ANewTagIsCheckedWithTheServer) {
+void ReceiveInfoEditTest::ANewTagIsCheckedWithTheServer() {
   TDialogAnswerer answers;
   LoadBill(QStringLiteral("D-R0003"));
   TInputReceiveForm form(FBill);
@@ -254,10 +267,12 @@ TEST_F(ReceiveInfoEditTest, ANewTagIsCheckedWithTheServer) {
   EXPECT_EQ(F("F_HANDBRANDSHOWID"), QStringLiteral("004"));
   EXPECT_EQ(answers.Texts().size(), 2);
 }
+TEST_F(ReceiveInfoEditTest, ANewTagIsCheckedWithTheServer) { ANewTagIsCheckedWithTheServer(); }
+TEST_F(ReceiveInfoEditOnPostgres, ANewTagIsCheckedWithTheServer) { ANewTagIsCheckedWithTheServer(); }
 
 // Consumption-card mode: only a tag bound to a card is read; a new bill
 // may share a registered tag after Yes; an existing bill keeps its tag.
-TEST_F(ReceiveInfoEditTest, ConsumptionCardTags) {
+void ReceiveInfoEditTest::ConsumptionCardTags() {
   TDialogAnswerer answers;
   ShopParameter.IsUseRURMode = true;
   Sql(QStringLiteral("UPDATE T_HANDBRAND SET F_BindExpenseCardID = 'EC-T1' WHERE F_ID IN ('001-H002', '001-H012')"));
@@ -304,10 +319,12 @@ TEST_F(ReceiveInfoEditTest, ConsumptionCardTags) {
   }
   Sql(QStringLiteral("UPDATE T_HANDBRAND SET F_BindExpenseCardID = NULL WHERE F_ID IN ('001-H002', '001-H012')"));
 }
+TEST_F(ReceiveInfoEditTest, ConsumptionCardTags) { ConsumptionCardTags(); }
+TEST_F(ReceiveInfoEditOnPostgres, ConsumptionCardTags) { ConsumptionCardTags(); }
 
 // "生成" gives the bill a group number once; cancelling puts back all that
 // the window changed, the posted group number included.
-TEST_F(ReceiveInfoEditTest, GroupNumberOnceAndCancel) {
+void ReceiveInfoEditTest::GroupNumberOnceAndCancel() {
   TDialogAnswerer answers;
   LoadBill(QStringLiteral("D-R0003"));
   TInputReceiveForm form(FBill);
@@ -330,10 +347,12 @@ TEST_F(ReceiveInfoEditTest, GroupNumberOnceAndCancel) {
   EXPECT_EQ(Bill()->State(), dsBrowse);
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
 }
+TEST_F(ReceiveInfoEditTest, GroupNumberOnceAndCancel) { GroupNumberOnceAndCancel(); }
+TEST_F(ReceiveInfoEditOnPostgres, GroupNumberOnceAndCancel) { GroupNumberOnceAndCancel(); }
 
 // The bill id: empty is refused; a bill still without a number ("-1")
 // takes one, which must not be another bill's.
-TEST_F(ReceiveInfoEditTest, TheBillNumber) {
+void ReceiveInfoEditTest::TheBillNumber() {
   TDialogAnswerer answers;
   NewBill(QStringLiteral("001-R108"), QStringLiteral("-1"));
   TInputReceiveForm form(FBill);
@@ -355,6 +374,8 @@ TEST_F(ReceiveInfoEditTest, TheBillNumber) {
   EXPECT_EQ(F("F_ID"), QStringLiteral("T-RI1"));
   EXPECT_EQ(answers.Texts().size(), 2);
 }
+TEST_F(ReceiveInfoEditTest, TheBillNumber) { TheBillNumber(); }
+TEST_F(ReceiveInfoEditOnPostgres, TheBillNumber) { TheBillNumber(); }
 
 // Enter moves to the next box whose check box is checked; the check boxes
 // are kept in GridIni\InputReceiveForm.ini.

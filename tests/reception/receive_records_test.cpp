@@ -20,13 +20,24 @@ namespace {
 
 QStringList Ids(const Variant& packet) { return PacketIds(packet); }
 
-class ReceiveRecordsTest : public TReceptionTest {};
+class ReceiveRecordsTest : public TReceptionTest {
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void OpenBillsByEveryKind();
+  void AddFlagListsBindEachId();
+  void GroupNumberOnListedOpenBills();
+  void BillLinesAndTechniciansSaveTogether();
+  void OneOpenBillPerHandTag();
+  void MemberPasswordIsNeverStored();
+  void BathAndOvernightRowsComeBackWithTheirBill();
+};
+using ReceiveRecordsOnPostgres = BoardOnPostgres<ReceiveRecordsTest>;
 
 }  // namespace
 
 // Each lookup kind finds the demo shop's open bills; an unknown kind or a
 // closed bill finds none.
-TEST_F(ReceiveRecordsTest, OpenBillsByEveryKind) {
+void ReceiveRecordsTest::OpenBillsByEveryKind() {
   const struct {
     TReceivePriorType kind;
     const char* id;
@@ -52,10 +63,12 @@ TEST_F(ReceiveRecordsTest, OpenBillsByEveryKind) {
   EXPECT_EQ(ds.FieldByName(QStringLiteral("F_HANDBRANDSHOWID"))->AsString(), QStringLiteral("001"));
   ASSERT_NE(ds.FindField(QStringLiteral("F_FEMALEAMOUNT")), nullptr);
 }
+TEST_F(ReceiveRecordsTest, OpenBillsByEveryKind) { OpenBillsByEveryKind(); }
+TEST_F(ReceiveRecordsOnPostgres, OpenBillsByEveryKind) { OpenBillsByEveryKind(); }
 
 // The flag lists take quoted id lists whose values are bound: a crafted id
 // names nothing; "-1" gives the columns without rows.
-TEST_F(ReceiveRecordsTest, AddFlagListsBindEachId) {
+void ReceiveRecordsTest::AddFlagListsBindEachId() {
   TReceiveRuleClient c;
   EXPECT_EQ(Ids(c.GetNotCheckOutRoomAddFlag(CurrentShopID, QStringLiteral("'001-R101','001-R103'"))),
             (QStringList{"D-R0003", "D-R0001"}));
@@ -67,10 +80,12 @@ TEST_F(ReceiveRecordsTest, AddFlagListsBindEachId) {
   EXPECT_NE(empty.FindField(QStringLiteral("F_FLAG")), nullptr);
   EXPECT_NE(empty.FindField(QStringLiteral("f_turnamount")), nullptr);
 }
+TEST_F(ReceiveRecordsTest, AddFlagListsBindEachId) { AddFlagListsBindEachId(); }
+TEST_F(ReceiveRecordsOnPostgres, AddFlagListsBindEachId) { AddFlagListsBindEachId(); }
 
 // A group number goes to the listed open bills only; a list that tries to
 // break out of its quotes changes nothing.
-TEST_F(ReceiveRecordsTest, GroupNumberOnListedOpenBills) {
+void ReceiveRecordsTest::GroupNumberOnListedOpenBills() {
   TReceiveRuleClient c;
   RoomCallbacks();
   EXPECT_TRUE(c.UpdateJoinIDByReceiveIDs(QStringLiteral("'D-R0002','D-R0003'"), QStringLiteral("G-T1"), CurrentShopID));
@@ -81,10 +96,12 @@ TEST_F(ReceiveRecordsTest, GroupNumberOnListedOpenBills) {
   EXPECT_TRUE(Ids(c.GetNotCheckOutJoinID(CurrentShopID, QString(), true)).isEmpty());
   Sql(QStringLiteral("UPDATE T_RECEIVE SET F_JOINID = NULL WHERE F_JOINID = 'G-T1'"));
 }
+TEST_F(ReceiveRecordsTest, GroupNumberOnListedOpenBills) { GroupNumberOnListedOpenBills(); }
+TEST_F(ReceiveRecordsOnPostgres, GroupNumberOnListedOpenBills) { GroupNumberOnListedOpenBills(); }
 
 // A bill, its line and the line's technician are saved in one call, and
 // the boards are called back; a failing table leaves nothing behind.
-TEST_F(ReceiveRecordsTest, BillLinesAndTechniciansSaveTogether) {
+void ReceiveRecordsTest::BillLinesAndTechniciansSaveTogether() {
   TConsumeRuleClient consume;
   auto save = [&](const QString& bill, const QString& headship) {
     return OpenTestBill(bill, QStringLiteral("001-R109"), QString(),
@@ -117,11 +134,13 @@ TEST_F(ReceiveRecordsTest, BillLinesAndTechniciansSaveTogether) {
   Sql(QStringLiteral("DELETE FROM T_CONSUMEWORKER WHERE F_RECEIVEID = 'T-B2'; DELETE FROM T_CONSUME WHERE F_RECEIVEID = 'T-B2';"
                      "DELETE FROM T_RECEIVE WHERE F_ID = 'T-B2'"));
 }
+TEST_F(ReceiveRecordsTest, BillLinesAndTechniciansSaveTogether) { BillLinesAndTechniciansSaveTogether(); }
+TEST_F(ReceiveRecordsOnPostgres, BillLinesAndTechniciansSaveTogether) { BillLinesAndTechniciansSaveTogether(); }
 
 // One open bill per hand tag: the check answers for the tag and the bill,
 // and two workstations saving bills on one free tag get one bill and the
 // refusal.
-TEST_F(ReceiveRecordsTest, OneOpenBillPerHandTag) {
+void ReceiveRecordsTest::OneOpenBillPerHandTag() {
   THandBrandRuleClient tags;
   QString message;
   EXPECT_TRUE(tags.CheckHandBrand(CurrentShopID, QString(), QStringLiteral("001-H020"), message));
@@ -142,10 +161,12 @@ TEST_F(ReceiveRecordsTest, OneOpenBillPerHandTag) {
   EXPECT_EQ(Ids(FindOpenBills(CurrentShopID, QStringLiteral("001-H020"), TReceivePriorType::HandBrand)), QStringList{"T-H1"});
   Sql(QStringLiteral("DELETE FROM T_RECEIVE WHERE F_ID = 'T-H1'"));
 }
+TEST_F(ReceiveRecordsTest, OneOpenBillPerHandTag) { OneOpenBillPerHandTag(); }
+TEST_F(ReceiveRecordsOnPostgres, OneOpenBillPerHandTag) { OneOpenBillPerHandTag(); }
 
 // The member password given with the card never reaches the bill row:
 // the row only marks that it was given.
-TEST_F(ReceiveRecordsTest, MemberPasswordIsNeverStored) {
+void ReceiveRecordsTest::MemberPasswordIsNeverStored() {
   int errors = 0;
   QString message;
   TReceiveRuleClient().Save(NewBillDelta(QStringLiteral("T-P1"), QStringLiteral("001-R110"), QString(), QStringLiteral("8888")),
@@ -157,6 +178,8 @@ TEST_F(ReceiveRecordsTest, MemberPasswordIsNeverStored) {
   EXPECT_NE(ds.FieldByName(QStringLiteral("F_PASSWORD"))->AsString(), QStringLiteral("8888"));
   Sql(QStringLiteral("DELETE FROM T_RECEIVE WHERE F_ID = 'T-P1'"));
 }
+TEST_F(ReceiveRecordsTest, MemberPasswordIsNeverStored) { MemberPasswordIsNeverStored(); }
+TEST_F(ReceiveRecordsOnPostgres, MemberPasswordIsNeverStored) { MemberPasswordIsNeverStored(); }
 
 // Typed text names a room by its shown number in the shop, then its id;
 // a hand tag by the order of the window: a text that is the chip id of one
@@ -200,7 +223,7 @@ TEST(ReceiveIdentity, TypedTextNamesRoomsTagsAndTechnicians) {
 // The bath-fee and overnight rows saved with a bill's lines come back with
 // the bill, by one id, a quoted list or a plain list, and by line when the
 // row carries no bill; other bills' rows stay out.
-TEST_F(ReceiveRecordsTest, BathAndOvernightRowsComeBackWithTheirBill) {
+void ReceiveRecordsTest::BathAndOvernightRowsComeBackWithTheirBill() {
   TConsumeRuleClient consume;
   ASSERT_EQ(OpenTestBill(QStringLiteral("T-N1"), QStringLiteral("001-R109"), QString(),
                          {{QStringLiteral("T-N1-L1"), QStringLiteral("D001"), QString()}})
@@ -237,3 +260,5 @@ TEST_F(ReceiveRecordsTest, BathAndOvernightRowsComeBackWithTheirBill) {
   Sql(QStringLiteral("DELETE FROM T_OVERNIGHTAMOUNT WHERE F_ID LIKE 'T-%'; DELETE FROM T_BATHAMOUNT WHERE F_ID LIKE 'T-%';"
                      "DELETE FROM T_CONSUME WHERE F_RECEIVEID = 'T-N1'; DELETE FROM T_RECEIVE WHERE F_ID = 'T-N1'"));
 }
+TEST_F(ReceiveRecordsTest, BathAndOvernightRowsComeBackWithTheirBill) { BathAndOvernightRowsComeBackWithTheirBill(); }
+TEST_F(ReceiveRecordsOnPostgres, BathAndOvernightRowsComeBackWithTheirBill) { BathAndOvernightRowsComeBackWithTheirBill(); }

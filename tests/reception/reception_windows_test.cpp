@@ -42,12 +42,26 @@
 #include "tests/support/window_keys.h"
 
 namespace {
-class ReceptionWindowsTest : public TReceptionTest {};
+class ReceptionWindowsTest : public TReceptionTest {
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void GroupWindow();
+  void TransferWindow();
+  void TransferBoxesLoadWhenLeft();
+  void PrepayLockListsAndFinder();
+  void HangPanel();
+  void FinderTakesOnlyReadHandTags();
+  void PrepayChooserKeysAndRowButtons();
+  void EnterTwiceOnAddAddsThePrepaymentOnce();
+  void ThePrepayWindowFollowsTheBillsPrepayments();
+  void ThePrepayRowButtonsFollowTheRows();
+};
+using ReceptionWindowsOnPostgres = BoardOnPostgres<ReceptionWindowsTest>;
 }  // namespace
 
 // The grouping window proposes the target's group when the dragged room
 // has none, and refuses an empty number.
-TEST_F(ReceptionWindowsTest, GroupWindow) {
+void ReceptionWindowsTest::GroupWindow() {
   TDialogAnswerer answers;
   TCombinationReceiveForm form;
   form.AddReceive(QStringLiteral("001-R105"), 1);
@@ -72,10 +86,12 @@ TEST_F(ReceptionWindowsTest, GroupWindow) {
   form.btnSaveClick();
   EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral("请输入团体号！")});
 }
+TEST_F(ReceptionWindowsTest, GroupWindow) { GroupWindow(); }
+TEST_F(ReceptionWindowsOnPostgres, GroupWindow) { GroupWindow(); }
 
 // The transfer window lists the source room's bill and lines and the
 // target's bill; its print button previews the ticket of the ticked lines.
-TEST_F(ReceptionWindowsTest, TransferWindow) {
+void ReceptionWindowsTest::TransferWindow() {
   TDialogAnswerer answers;
   TReceiveChangeForm form(FBill);
   form.SetReceiveChangeModal(TReceiveChangeModal::cRMRoom);
@@ -120,10 +136,12 @@ TEST_F(ReceptionWindowsTest, TransferWindow) {
   form.edtInIdExit();
   EXPECT_EQ(answers.Texts().last(), QStringLiteral("原房间编号 和转入房间编号 不能相同!"));
 }
+TEST_F(ReceptionWindowsTest, TransferWindow) { TransferWindow(); }
+TEST_F(ReceptionWindowsOnPostgres, TransferWindow) { TransferWindow(); }
 
 // The operator types the source and clicks on: leaving the source box
 // loads its bills; leaving the target box for 返回(&R) loads nothing.
-TEST_F(ReceptionWindowsTest, TransferBoxesLoadWhenLeft) {
+void ReceptionWindowsTest::TransferBoxesLoadWhenLeft() {
   TDialogAnswerer answers;
   TReceiveChangeForm form(FBill);
   form.SetReceiveChangeModal(TReceiveChangeModal::cRMRoom);
@@ -144,6 +162,8 @@ TEST_F(ReceptionWindowsTest, TransferBoxesLoadWhenLeft) {
   EXPECT_EQ(form.Transfer().Target()->RecordCount(), 1);
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
 }
+TEST_F(ReceptionWindowsTest, TransferBoxesLoadWhenLeft) { TransferBoxesLoadWhenLeft(); }
+TEST_F(ReceptionWindowsOnPostgres, TransferBoxesLoadWhenLeft) { TransferBoxesLoadWhenLeft(); }
 
 // The transfer window's grids follow its engine's lists: a source and a
 // target set through the engine show at once with their captions and only
@@ -237,7 +257,7 @@ TEST_F(ReceptionWindowsTest, TransferWindowKeepsItsGridLayouts) {
 }
 
 // The prepayment window, the two lock lists and the bill finder, shown.
-TEST_F(ReceptionWindowsTest, PrepayLockListsAndFinder) {
+void ReceptionWindowsTest::PrepayLockListsAndFinder() {
   TDialogAnswerer answers;
   {
     TPrePayForm form(FBill);
@@ -288,11 +308,13 @@ TEST_F(ReceptionWindowsTest, PrepayLockListsAndFinder) {
     EXPECT_EQ(answers.Texts().last(), QStringLiteral("该功能暂未开放!"));
   }
 }
+TEST_F(ReceptionWindowsTest, PrepayLockListsAndFinder) { PrepayLockListsAndFinder(); }
+TEST_F(ReceptionWindowsOnPostgres, PrepayLockListsAndFinder) { PrepayLockListsAndFinder(); }
 
 // The hang panel: nothing is hung in the checked-out view; placeholder and
 // unknown work numbers are refused; with DontEmptyRoomIDWhenHangReceive the
 // bill keeps its room; a cancelled record leaves the valid list.
-TEST_F(ReceptionWindowsTest, HangPanel) {
+void ReceptionWindowsTest::HangPanel() {
   TDialogAnswerer answers;
   SetShopParameter(QStringLiteral("DontEmptyRoomIDWhenHangReceive"), QStringLiteral("1"));
   bool checkedOut = true;
@@ -333,6 +355,8 @@ TEST_F(ReceptionWindowsTest, HangPanel) {
   Sql(QStringLiteral("DELETE FROM T_HANGRECEIVE WHERE F_RECEIVEID = 'D-R0003'; UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '0' "
                      "WHERE F_ID = 'DontEmptyRoomIDWhenHangReceive' AND F_SHOPID = '001'"));
 }
+TEST_F(ReceptionWindowsTest, HangPanel) { HangPanel(); }
+TEST_F(ReceptionWindowsOnPostgres, HangPanel) { HangPanel(); }
 
 namespace {
 
@@ -424,7 +448,7 @@ TEST_F(ReceptionWindowsTest, TheMergedListShowsItsColumnsBeforeABillIsIn) {
 // The hand-tag rule in the finder: a tag read by the reader (fast keys and
 // Enter) is merged and opens the checkout buttons; one typed by hand is
 // refused and cleared, by Enter or by leaving the box.
-TEST_F(ReceptionWindowsTest, FinderTakesOnlyReadHandTags) {
+void ReceptionWindowsTest::FinderTakesOnlyReadHandTags() {
   TDialogAnswerer answers;
   TRecordingCashForm cashier(FBill, [](const QString&) {});
   ModuleRegistry().Refill<TCashierHost>(&cashier);
@@ -466,13 +490,15 @@ TEST_F(ReceptionWindowsTest, FinderTakesOnlyReadHandTags) {
   for (TClientDataSet* ds : {FBill.cdsReceive, FBill.cdsConsume, FBill.cdsConsumeWorker, FBill.cdsReceivePrepay})
     ds->Close();
 }
+TEST_F(ReceptionWindowsTest, FinderTakesOnlyReadHandTags) { FinderTakesOnlyReadHandTags(); }
+TEST_F(ReceptionWindowsOnPostgres, FinderTakesOnlyReadHandTags) { FinderTakesOnlyReadHandTags(); }
 
 namespace {
 
 // The prepayment window's keys and rows: Enter in the pay-type chooser goes
 // on to 增加, closing the chooser goes to the amount, each row has its
 // "移除" in the column "操作", and the amount takes amounts only.
-TEST_F(ReceptionWindowsTest, PrepayChooserKeysAndRowButtons) {
+void ReceptionWindowsTest::PrepayChooserKeysAndRowButtons() {
   TDialogAnswerer answers;
   ASSERT_TRUE(TReceivePrepay(FBill).Add(QStringLiteral("D-R0003"), Currency(50), QStringLiteral("现金")));
   TPrePayForm form(FBill);
@@ -508,10 +534,12 @@ TEST_F(ReceptionWindowsTest, PrepayChooserKeysAndRowButtons) {
   EXPECT_EQ(rows->rowCount(), 0);
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVEPREPAY WHERE F_RECEIVEID = 'D-R0003'")), QStringLiteral("0"));
 }
+TEST_F(ReceptionWindowsTest, PrepayChooserKeysAndRowButtons) { PrepayChooserKeysAndRowButtons(); }
+TEST_F(ReceptionWindowsOnPostgres, PrepayChooserKeysAndRowButtons) { PrepayChooserKeysAndRowButtons(); }
 
 // A prepayment typed and added with Enter is added once: a second Enter on
 // 增加 finds the amount cleared.
-TEST_F(ReceptionWindowsTest, EnterTwiceOnAddAddsThePrepaymentOnce) {
+void ReceptionWindowsTest::EnterTwiceOnAddAddsThePrepaymentOnce() {
   TDialogAnswerer answers;
   TPrePayForm form(FBill);
   form.ReceiveID = QStringLiteral("D-R0004");
@@ -530,10 +558,12 @@ TEST_F(ReceptionWindowsTest, EnterTwiceOnAddAddsThePrepaymentOnce) {
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVEPREPAY WHERE F_RECEIVEID = 'D-R0004'")), QString::number(before + 1));
   Sql(QStringLiteral("DELETE FROM T_RECEIVEPREPAY WHERE F_RECEIVEID = 'D-R0004'"));
 }
+TEST_F(ReceptionWindowsTest, EnterTwiceOnAddAddsThePrepaymentOnce) { EnterTwiceOnAddAddsThePrepaymentOnce(); }
+TEST_F(ReceptionWindowsOnPostgres, EnterTwiceOnAddAddsThePrepaymentOnce) { EnterTwiceOnAddAddsThePrepaymentOnce(); }
 
 // The prepayment window follows the bill's prepayments: one added beside
 // it shows in its list and its sum at once.
-TEST_F(ReceptionWindowsTest, ThePrepayWindowFollowsTheBillsPrepayments) {
+void ReceptionWindowsTest::ThePrepayWindowFollowsTheBillsPrepayments() {
   TDialogAnswerer answers;
   TPrePayForm form(FBill);
   form.ReceiveID = QStringLiteral("D-R0003");
@@ -544,10 +574,12 @@ TEST_F(ReceptionWindowsTest, ThePrepayWindowFollowsTheBillsPrepayments) {
   EXPECT_EQ(form.lblSum->text(), QStringLiteral("预付: ") + TReceivePrepay(FBill).Sum().toFixed(2));
   Sql(QStringLiteral("DELETE FROM T_RECEIVEPREPAY WHERE F_RECEIVEID = 'D-R0003'"));
 }
+TEST_F(ReceptionWindowsTest, ThePrepayWindowFollowsTheBillsPrepayments) { ThePrepayWindowFollowsTheBillsPrepayments(); }
+TEST_F(ReceptionWindowsOnPostgres, ThePrepayWindowFollowsTheBillsPrepayments) { ThePrepayWindowFollowsTheBillsPrepayments(); }
 
 // The prepayment rows' "移除" follow the rows as the engine adds and removes
 // them: one per row, none left over, each removing its own row.
-TEST_F(ReceptionWindowsTest, ThePrepayRowButtonsFollowTheRows) {
+void ReceptionWindowsTest::ThePrepayRowButtonsFollowTheRows() {
   TDialogAnswerer answers;
   TPrePayForm form(FBill);
   form.ReceiveID = QStringLiteral("D-R0004");
@@ -579,5 +611,7 @@ TEST_F(ReceptionWindowsTest, ThePrepayRowButtonsFollowTheRows) {
   EXPECT_TRUE(button(0));
   Sql(QStringLiteral("DELETE FROM T_RECEIVEPREPAY WHERE F_RECEIVEID = 'D-R0004'"));
 }
+TEST_F(ReceptionWindowsTest, ThePrepayRowButtonsFollowTheRows) { ThePrepayRowButtonsFollowTheRows(); }
+TEST_F(ReceptionWindowsOnPostgres, ThePrepayRowButtonsFollowTheRows) { ThePrepayRowButtonsFollowTheRows(); }
 
 }  // namespace
