@@ -53,6 +53,7 @@ class PrintConfigTest : public TAdminTest {
   // Walked on SQLite and on PostgreSQL.
   void EditingTableShowsTicksAndNamesOfStoredConfigurations();
   void RowsWrittenBackDeletesSentAndNewRowsNumbered();
+  void AnAddedRowThenAChangedRowAreSaved();
   void PrintersNumberedByServerAndNamesRefusedTwice();
 };
 using PrintConfigOnPostgres = AdminOnPostgres<PrintConfigTest>;
@@ -139,6 +140,29 @@ void PrintConfigTest::RowsWrittenBackDeletesSentAndNewRowsNumbered() {
   }
 }
 TEST_F(PrintConfigTest, RowsWrittenBackDeletesSentAndNewRowsNumbered) { RowsWrittenBackDeletesSentAndNewRowsNumbered(); }
+
+// A row deleted and one added without copies, then the added row
+// changed: both saves go through, each change stored.
+void PrintConfigTest::AnAddedRowThenAChangedRowAreSaved() {
+  Sql(QStringLiteral("INSERT INTO T_PRINTERSETUP (F_AUTOID, F_TYPE, F_PRINTERS, F_AMOUNT, F_ROOMTYPEID, F_SHOPID) VALUES "
+                     "(5, '茶水', '11', 1, 'RT1', '001'), (6, '清水', '12', 1, NULL, '001')"));
+  TPrinterBrowseForm form;
+  TClientDataSet* table = form.Setup().Table();
+  table->Last();
+  form.Delete();
+  form.Add();
+  Set(table, QStringLiteral(u"打印类型"), Variant(QStringLiteral(u"清水")));
+  table->Post();
+  form.Save();
+  ASSERT_TRUE(table->Locate(QStringLiteral(u"打印类型"), Variant(QStringLiteral(u"清水"))));
+  Set(table, QStringLiteral(u"页数"), Variant(3));
+  table->Post();
+  form.Save();
+  EXPECT_TRUE(FAnswerer.Texts().isEmpty()) << FAnswerer.Texts().join(u'\n').toStdString();
+  EXPECT_EQ(Rows(QStringLiteral("SELECT F_TYPE, F_AMOUNT FROM T_PRINTERSETUP ORDER BY F_TYPE")), QStringLiteral(u"清水|3 茶水|1"));
+}
+TEST_F(PrintConfigTest, AnAddedRowThenAChangedRowAreSaved) { AnAddedRowThenAChangedRowAreSaved(); }
+TEST_F(PrintConfigOnPostgres, AnAddedRowThenAChangedRowAreSaved) { AnAddedRowThenAChangedRowAreSaved(); }
 
 void PrintConfigTest::PrintersNumberedByServerAndNamesRefusedTwice() {
   Sql(QStringLiteral("DELETE FROM T_PRINTER WHERE F_AUTOID IN (1, 12)"));
