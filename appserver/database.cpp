@@ -1059,6 +1059,9 @@ bool TDatabase::TPostgresPipeline::Usable(pg_conn* conn) {
 void TDatabase::TPostgresPipeline::Enter(pg_conn* conn) {
   if (FSent > 0 && conn != FConn) Flush();
   if (FSent == 0) {
+    // A read of Qt's left mid-rows (the held BEGIN is sent on the first
+    // statement, after such a read) would keep the connection busy.
+    DropPendingRead(conn);
     if (PQenterPipelineMode(conn) != 1) throw EStorageError(PostgresError(conn, nullptr));
     FConn = conn;
     FLabels.clear();

@@ -16,9 +16,14 @@
 
 namespace {
 
-class ApprovalRoadTest : public TAdminTest {};
+class ApprovalRoadTest : public TAdminTest {
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void ASavedLineIsDeletedOnAnotherOperatorsApprovalLoggedByTheServer();
+};
+using ApprovalRoadOnPostgres = AdminOnPostgres<ApprovalRoadTest>;
 
-TEST_F(ApprovalRoadTest, ASavedLineIsDeletedOnAnotherOperatorsApprovalLoggedByTheServer) {
+void ApprovalRoadTest::ASavedLineIsDeletedOnAnotherOperatorsApprovalLoggedByTheServer() {
   AddUser(QStringLiteral("boss"), QStringLiteral("boss-pw"), Rights({35}), Rights({35}));
   TBillFixture bill;
   ShopParameter.IsTempAccredit = true;
@@ -50,5 +55,7 @@ TEST_F(ApprovalRoadTest, ASavedLineIsDeletedOnAnotherOperatorsApprovalLoggedByTh
   EXPECT_EQ(TempLoginUserName(), QStringLiteral("boss"));
   ModuleRegistry().Empty<TTempAccreditService>();
 }
+TEST_F(ApprovalRoadTest, ASavedLineIsDeletedOnAnotherOperatorsApprovalLoggedByTheServer) { ASavedLineIsDeletedOnAnotherOperatorsApprovalLoggedByTheServer(); }
+TEST_F(ApprovalRoadOnPostgres, ASavedLineIsDeletedOnAnotherOperatorsApprovalLoggedByTheServer) { ASavedLineIsDeletedOnAnotherOperatorsApprovalLoggedByTheServer(); }
 
 }  // namespace

@@ -52,16 +52,24 @@ class EditorShapeTest : public TAdminTest {
     return e;
   }
   static QString Ids(const QString& aTable) {
-    return One(QStringLiteral("SELECT group_concat(k, ',') FROM (SELECT CAST(%1 AS TEXT) AS k FROM %2 ORDER BY 1)")
-                   .arg(aTable == u"T_FLOOR" ? QStringLiteral("F_AUTOID") : QStringLiteral("F_ID"), aTable));
+    return Joined(QStringLiteral("SELECT CAST(%1 AS TEXT) FROM %2 ORDER BY 1")
+                      .arg(aTable == u"T_FLOOR" ? QStringLiteral("F_AUTOID") : QStringLiteral("F_ID"), aTable),
+                  u',');
   }
   int Sent = 0;
   int Saved = 0;
   QStringList Refusals;
   Variant LastDelta;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void TypedKeysAreProposedFromTheNumericIdsAndSavedInOneDelta();
+  void ServerNumberedRowsGetConsecutiveKeysAndTheCounterNeverReachesTheServer();
+  void ARefusedSaveKeepsEveryChangeAndCancelRestoresTheLastSave();
+  void TheGridWindowTellsTheSaveByBoxOrHintAndChangesNumbersThroughTheMembersDialog();
 };
+using EditorShapeOnPostgres = AdminOnPostgres<EditorShapeTest>;
 
-TEST_F(EditorShapeTest, TypedKeysAreProposedFromTheNumericIdsAndSavedInOneDelta) {
+void EditorShapeTest::TypedKeysAreProposedFromTheNumericIdsAndSavedInOneDelta() {
   TClientDataSet data;
   TEditorVariant v;
   v.ShopScoped = true;
@@ -84,8 +92,10 @@ TEST_F(EditorShapeTest, TypedKeysAreProposedFromTheNumericIdsAndSavedInOneDelta)
   EXPECT_EQ(Sent, 1);
   EXPECT_EQ(Saved, 1);
   EXPECT_EQ(Ids(QStringLiteral("T_ROOMAREA")), QStringLiteral("001,002,A1"));
-  EXPECT_EQ(One(QStringLiteral("SELECT group_concat(F_SHOPID, ',') FROM T_ROOMAREA")), QStringLiteral("001,001,001"));
+  EXPECT_EQ(Joined(QStringLiteral("SELECT F_SHOPID FROM T_ROOMAREA"), u','), QStringLiteral("001,001,001"));
 }
+TEST_F(EditorShapeTest, TypedKeysAreProposedFromTheNumericIdsAndSavedInOneDelta) { TypedKeysAreProposedFromTheNumericIdsAndSavedInOneDelta(); }
+TEST_F(EditorShapeOnPostgres, TypedKeysAreProposedFromTheNumericIdsAndSavedInOneDelta) { TypedKeysAreProposedFromTheNumericIdsAndSavedInOneDelta(); }
 
 TEST_F(EditorShapeTest, NothingToSaveIsAMessageOrSilenceAndNeverAServerCall) {
   for (TNothingToSave kind : {TNothingToSave::Message, TNothingToSave::Silent}) {
@@ -108,7 +118,7 @@ TEST_F(EditorShapeTest, NothingToSaveIsAMessageOrSilenceAndNeverAServerCall) {
   EXPECT_EQ(Sent, 0);
 }
 
-TEST_F(EditorShapeTest, ServerNumberedRowsGetConsecutiveKeysAndTheCounterNeverReachesTheServer) {
+void EditorShapeTest::ServerNumberedRowsGetConsecutiveKeysAndTheCounterNeverReachesTheServer() {
   const struct {
     TEditorKey key;
     const char* table;
@@ -158,12 +168,14 @@ TEST_F(EditorShapeTest, ServerNumberedRowsGetConsecutiveKeysAndTheCounterNeverRe
     }
     EXPECT_FALSE(QString::fromUtf8(LastDelta.toBytes()).contains(QStringLiteral("-1000"))) << c.table;
     if (c.key == TEditorKey::AutoID) {
-      EXPECT_EQ(One(QStringLiteral("SELECT group_concat(F_IndependentVoice, ',') FROM T_FLOOR")), QStringLiteral("0,1"));
+      EXPECT_EQ(Joined(QStringLiteral("SELECT F_IndependentVoice FROM T_FLOOR ORDER BY F_AUTOID"), u','), QStringLiteral("0,1"));
     }
   }
 }
+TEST_F(EditorShapeTest, ServerNumberedRowsGetConsecutiveKeysAndTheCounterNeverReachesTheServer) { ServerNumberedRowsGetConsecutiveKeysAndTheCounterNeverReachesTheServer(); }
+TEST_F(EditorShapeOnPostgres, ServerNumberedRowsGetConsecutiveKeysAndTheCounterNeverReachesTheServer) { ServerNumberedRowsGetConsecutiveKeysAndTheCounterNeverReachesTheServer(); }
 
-TEST_F(EditorShapeTest, ARefusedSaveKeepsEveryChangeAndCancelRestoresTheLastSave) {
+void EditorShapeTest::ARefusedSaveKeepsEveryChangeAndCancelRestoresTheLastSave() {
   Sql(QStringLiteral("INSERT INTO T_ROOMAREA (F_ID, F_NAME) VALUES ('01', 'a'), ('02', 'b')"));
   const struct {
     TSaveFailure failure;
@@ -205,8 +217,10 @@ TEST_F(EditorShapeTest, ARefusedSaveKeepsEveryChangeAndCancelRestoresTheLastSave
     EXPECT_FALSE(e->KeyEditable());
   }
 }
+TEST_F(EditorShapeTest, ARefusedSaveKeepsEveryChangeAndCancelRestoresTheLastSave) { ARefusedSaveKeepsEveryChangeAndCancelRestoresTheLastSave(); }
+TEST_F(EditorShapeOnPostgres, ARefusedSaveKeepsEveryChangeAndCancelRestoresTheLastSave) { ARefusedSaveKeepsEveryChangeAndCancelRestoresTheLastSave(); }
 
-TEST_F(EditorShapeTest, TheGridWindowTellsTheSaveByBoxOrHintAndChangesNumbersThroughTheMembersDialog) {
+void EditorShapeTest::TheGridWindowTellsTheSaveByBoxOrHintAndChangesNumbersThroughTheMembersDialog() {
   for (TSavedNotice notice : {TSavedNotice::Box, TSavedNotice::HintPanel}) {
     TClientDataSet data;
     TEditorVariant v;
@@ -242,6 +256,8 @@ TEST_F(EditorShapeTest, TheGridWindowTellsTheSaveByBoxOrHintAndChangesNumbersThr
   form.bbtnChangeID->click();
   EXPECT_EQ(answers.Last().text, QStringLiteral(u"该功能暂未开放!"));
 }
+TEST_F(EditorShapeTest, TheGridWindowTellsTheSaveByBoxOrHintAndChangesNumbersThroughTheMembersDialog) { TheGridWindowTellsTheSaveByBoxOrHintAndChangesNumbersThroughTheMembersDialog(); }
+TEST_F(EditorShapeOnPostgres, TheGridWindowTellsTheSaveByBoxOrHintAndChangesNumbersThroughTheMembersDialog) { TheGridWindowTellsTheSaveByBoxOrHintAndChangesNumbersThroughTheMembersDialog(); }
 
 // Enter moves one control on from the key box, from each bound box (which
 // still gets it) and from the grid; a variant may leave Enter alone.

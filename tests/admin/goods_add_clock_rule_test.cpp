@@ -48,9 +48,14 @@ class GoodsAddClockRuleTest : public TAdminTest {
   QTemporaryDir FFolder;
   QString FOldFolder;
   TDialogAnswerer FAnswerer;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void NewRuleStoredAsItsBoxShowsAndEditorContinues();
+  void ListLooksUpAllGoodsEditsAndDeletes();
 };
+using GoodsAddClockRuleOnPostgres = AdminOnPostgres<GoodsAddClockRuleTest>;
 
-TEST_F(GoodsAddClockRuleTest, NewRuleStoredAsItsBoxShowsAndEditorContinues) {
+void GoodsAddClockRuleTest::NewRuleStoredAsItsBoxShowsAndEditorContinues() {
   TGoodsAddClockRuleSettingForm list;
   EXPECT_EQ(list.windowTitle(), QStringLiteral(u"项目加钟规则"));
   EXPECT_EQ(list.lblCount->text(), QStringLiteral(u"数量:0"));
@@ -75,17 +80,19 @@ TEST_F(GoodsAddClockRuleTest, NewRuleStoredAsItsBoxShowsAndEditorContinues) {
   };
   list.AddRecord();
   EXPECT_EQ(offered, 2);
-  EXPECT_EQ(One(QStringLiteral("SELECT group_concat(F_SHOPID || ':' || F_PREGOODSID || '>' || F_CURGOODSID || '=' || "
-                               "F_NOTASNAMED, ' ') FROM (SELECT * FROM T_GOODSADDCLOCKRULE ORDER BY F_PREGOODSID)")),
-            QStringLiteral("001:AC1>AC2=0 001:AC2>AC2=1"));
+  EXPECT_EQ(Rows(QStringLiteral("SELECT F_SHOPID, F_PREGOODSID, F_CURGOODSID, F_NOTASNAMED FROM T_GOODSADDCLOCKRULE "
+                                "ORDER BY F_PREGOODSID")),
+            QStringLiteral("001|AC1|AC2|0 001|AC2|AC2|1"));
   EXPECT_TRUE(One(QStringLiteral("SELECT MIN(F_ID) FROM T_GOODSADDCLOCKRULE")).startsWith(QStringLiteral("001")));
   EXPECT_EQ(list.lblCount->text(), QStringLiteral(u"数量:2"));
   // The box state is kept for the next editor.
   TGoodsAddClockRuleEditForm next;
   EXPECT_FALSE(next.chkContinue->isChecked());
 }
+TEST_F(GoodsAddClockRuleTest, NewRuleStoredAsItsBoxShowsAndEditorContinues) { NewRuleStoredAsItsBoxShowsAndEditorContinues(); }
+TEST_F(GoodsAddClockRuleOnPostgres, NewRuleStoredAsItsBoxShowsAndEditorContinues) { NewRuleStoredAsItsBoxShowsAndEditorContinues(); }
 
-TEST_F(GoodsAddClockRuleTest, ListLooksUpAllGoodsEditsAndDeletes) {
+void GoodsAddClockRuleTest::ListLooksUpAllGoodsEditsAndDeletes() {
   Sql(QStringLiteral("INSERT INTO T_GOODSADDCLOCKRULE (F_ID, F_SHOPID, F_PREGOODSID, F_CURGOODSID, F_NOTASNAMED) "
                      "VALUES ('001-1', '001', 'AC3', 'AC2', 1), ('002-1', '002', 'AC3', 'AC3', 1)"));
   TGoodsAddClockRuleSettingForm list;
@@ -112,10 +119,12 @@ TEST_F(GoodsAddClockRuleTest, ListLooksUpAllGoodsEditsAndDeletes) {
   EXPECT_EQ(rules->RecordCount(), 1);
   FAnswerer.Answer(ID::OK);
   list.DeleteRule();
-  EXPECT_EQ(One(QStringLiteral("SELECT group_concat(F_ID) FROM T_GOODSADDCLOCKRULE")), QStringLiteral("002-1"));
+  EXPECT_EQ(Joined(QStringLiteral("SELECT F_ID FROM T_GOODSADDCLOCKRULE"), u','), QStringLiteral("002-1"));
   EXPECT_EQ(list.lblCount->text(), QStringLiteral(u"数量:0"));
   EXPECT_EQ(rules->ChangeCount(), 0);
 }
+TEST_F(GoodsAddClockRuleTest, ListLooksUpAllGoodsEditsAndDeletes) { ListLooksUpAllGoodsEditsAndDeletes(); }
+TEST_F(GoodsAddClockRuleOnPostgres, ListLooksUpAllGoodsEditsAndDeletes) { ListLooksUpAllGoodsEditsAndDeletes(); }
 
 TEST_F(GoodsAddClockRuleTest, ListKeepsItsColumnWidths) {
   {

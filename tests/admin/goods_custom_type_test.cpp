@@ -39,9 +39,14 @@ class GoodsCustomTypeTest : public TAdminTest {
       types->AppendRecord({Variant(QString::fromLatin1(id)), Variant(QString::fromUtf16(name))});
   }
   TDialogAnswerer FAnswerer;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void NewCategoryNumbersEveryItemAndDeletesWithThem();
+  void SubTypeRowsFilterAndTickTheUsed();
 };
+using GoodsCustomTypeOnPostgres = AdminOnPostgres<GoodsCustomTypeTest>;
 
-TEST_F(GoodsCustomTypeTest, NewCategoryNumbersEveryItemAndDeletesWithThem) {
+void GoodsCustomTypeTest::NewCategoryNumbersEveryItemAndDeletesWithThem() {
   TGoodsCustomTypeForm list;
   list.LoadDataSource();
   list.RunEditor = [&](TGoodsCustomTypeEditForm& aEditor) {
@@ -64,8 +69,7 @@ TEST_F(GoodsCustomTypeTest, NewCategoryNumbersEveryItemAndDeletesWithThem) {
   list.AddType();
   const QString id = One(QStringLiteral("SELECT F_ID FROM T_GOODSCUSTOMTYPE"));
   EXPECT_TRUE(id.startsWith(QStringLiteral("001-")));
-  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) || '/' || MIN(F_CUSTOMTYPEID) || '/' || MAX(F_CUSTOMTYPEID) FROM "
-                               "T_GOODSCUSTOMTYPEDETAIL")),
+  EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*), MIN(F_CUSTOMTYPEID), MAX(F_CUSTOMTYPEID) FROM T_GOODSCUSTOMTYPEDETAIL"), u'/'),
             QStringLiteral("2/%1/%1").arg(id));
   EXPECT_EQ(list.cdsGoodsCustomTypeDetail()->RecordCount(), 2);
   FAnswerer.Answer(ID::OK);
@@ -74,8 +78,10 @@ TEST_F(GoodsCustomTypeTest, NewCategoryNumbersEveryItemAndDeletesWithThem) {
                 One(QStringLiteral("SELECT COUNT(*) FROM T_GOODSCUSTOMTYPEDETAIL")),
             QStringLiteral("00"));
 }
+TEST_F(GoodsCustomTypeTest, NewCategoryNumbersEveryItemAndDeletesWithThem) { NewCategoryNumbersEveryItemAndDeletesWithThem(); }
+TEST_F(GoodsCustomTypeOnPostgres, NewCategoryNumbersEveryItemAndDeletesWithThem) { NewCategoryNumbersEveryItemAndDeletesWithThem(); }
 
-TEST_F(GoodsCustomTypeTest, SubTypeRowsFilterAndTickTheUsed) {
+void GoodsCustomTypeTest::SubTypeRowsFilterAndTickTheUsed() {
   Sql(QStringLiteral("INSERT INTO T_REPORTUSEGOODSTYPE1 (F_ID, F_SHOPID, F_GOODSTYPE1, F_IsReportView) VALUES "
                      "('001-9', '001', 'U3', 1), ('001-8', '001', 'GONE', 1)"));
   TReportUseGoodsType1EditForm form;
@@ -92,10 +98,11 @@ TEST_F(GoodsCustomTypeTest, SubTypeRowsFilterAndTickTheUsed) {
   EXPECT_EQ(rows->RecordCount(), 3);
   // The used sub-types ticked (U1 of the shop, U2 of no shop); U3 stays ticked.
   EXPECT_EQ(form.Rows().TickUsed(), QStringLiteral(u"保存成功"));
-  EXPECT_EQ(One(QStringLiteral("SELECT group_concat(F_GOODSTYPE1 || '=' || F_IsReportView, ' ') FROM "
-                               "(SELECT * FROM T_REPORTUSEGOODSTYPE1 ORDER BY F_GOODSTYPE1)")),
+  EXPECT_EQ(Rows(QStringLiteral("SELECT F_GOODSTYPE1, F_IsReportView FROM T_REPORTUSEGOODSTYPE1 ORDER BY F_GOODSTYPE1"), u'='),
             QStringLiteral("U1=1 U2=1 U3=1"));
   EXPECT_EQ(form.Rows().TickUsed(), QStringLiteral(u"数据未修改"));
 }
+TEST_F(GoodsCustomTypeTest, SubTypeRowsFilterAndTickTheUsed) { SubTypeRowsFilterAndTickTheUsed(); }
+TEST_F(GoodsCustomTypeOnPostgres, SubTypeRowsFilterAndTickTheUsed) { SubTypeRowsFilterAndTickTheUsed(); }
 
 }  // namespace

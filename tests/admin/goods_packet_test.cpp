@@ -34,7 +34,8 @@ class GoodsPacketTest : public TAdminTest {
         "INSERT INTO T_GOODS (F_ID, F_ShowID, F_NAME, F_PRICE, F_SHOPID, F_GOODSTYPE1ID, F_AVAILABLE) VALUES "
         "('PK1', '1', '足疗', 88, NULL, 'PT', 1), ('PK2', '2', '推拿', 128, '001', 'PT', 1), "
         "('PK3', '3', '刮痧', 60, '002', 'PT', 1), ('PK4', '4', '药包', 5, NULL, 'PN', 1); "
-        "INSERT OR IGNORE INTO T_SHOP (F_ID, F_NAME) VALUES ('001', '总店'), ('002', '二店')"));
+        "INSERT INTO T_SHOP (F_ID, F_NAME) SELECT '001', '总店' WHERE NOT EXISTS (SELECT 1 FROM T_SHOP WHERE F_ID = '001'); "
+        "INSERT INTO T_SHOP (F_ID, F_NAME) SELECT '002', '二店' WHERE NOT EXISTS (SELECT 1 FROM T_SHOP WHERE F_ID = '002')"));
     CdsDSSM->cdsShop()->SetData(TShopRuleClient().GetAll(true));
     CdsDSSM->cdsVGoods()->SetData(TGoodsRuleClient().GetVAll(true, false));
   }
@@ -50,9 +51,15 @@ class GoodsPacketTest : public TAdminTest {
     aItems->Post();
   }
   TDialogAnswerer FAnswerer;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void NewPackageGetsFinalNumbersOnEveryItem();
+  void AnItemIsPickedAmongTheGoodsOnSale();
+  void ListHidesStoppedPackagesAndDeletesByName();
 };
+using GoodsPacketOnPostgres = AdminOnPostgres<GoodsPacketTest>;
 
-TEST_F(GoodsPacketTest, NewPackageGetsFinalNumbersOnEveryItem) {
+void GoodsPacketTest::NewPackageGetsFinalNumbersOnEveryItem() {
   TGoodsPacketEditForm editor;
   editor.SetID(QString());
   // Goods on sale of no shop or of the package's shop.
@@ -76,8 +83,9 @@ TEST_F(GoodsPacketTest, NewPackageGetsFinalNumbersOnEveryItem) {
   EXPECT_TRUE(editor.SavePacket());
   const QString id = One(QStringLiteral("SELECT F_ID FROM T_GOODSPACKET"));
   EXPECT_TRUE(id.startsWith(QStringLiteral("001-"))) << id.toStdString();
-  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) || '/' || MIN(F_PACKETID) || '/' || MAX(F_PACKETID) || '/' || "
-                               "MIN(CAST(F_ID AS INTEGER) > 0) || '/' || SUM(F_PREFERENTIAL) FROM T_GOODSPACKETDETAIL")),
+  EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*), MIN(F_PACKETID), MAX(F_PACKETID), MIN(CASE WHEN CAST(F_ID AS INTEGER) > 0 THEN 1 "
+                                "ELSE 0 END), SUM(F_PREFERENTIAL) FROM T_GOODSPACKETDETAIL"),
+                 u'/'),
             QStringLiteral("2/%1/%1/1/8").arg(id));
   EXPECT_FALSE(One(QStringLiteral("SELECT MIN(F_ID) FROM T_GOODSPACKETDETAIL")).contains(u'-'));  // no shop part
   // Opened for a new package: the next one starts.
@@ -94,13 +102,15 @@ TEST_F(GoodsPacketTest, NewPackageGetsFinalNumbersOnEveryItem) {
   again.cdsGoodsPacketDetail()->FieldByName(QStringLiteral("F_PREFERENTIAL"))->SetAsInteger(9);
   EXPECT_TRUE(again.SavePacket());
   EXPECT_EQ(again.cdsGoodsPacket()->FieldByName(QStringLiteral("F_ID"))->AsString(), id);
-  EXPECT_EQ(One(QStringLiteral("SELECT SUM(F_PREFERENTIAL) FROM T_GOODSPACKETDETAIL")), QStringLiteral("12"));
+  EXPECT_EQ(Rows(QStringLiteral("SELECT SUM(F_PREFERENTIAL) FROM T_GOODSPACKETDETAIL")), QStringLiteral("12"));
   EXPECT_FALSE(again.SavePacket());  // nothing changed: nothing sent
 }
+TEST_F(GoodsPacketTest, NewPackageGetsFinalNumbersOnEveryItem) { NewPackageGetsFinalNumbersOnEveryItem(); }
+TEST_F(GoodsPacketOnPostgres, NewPackageGetsFinalNumbersOnEveryItem) { NewPackageGetsFinalNumbersOnEveryItem(); }
 
 // The operator picks an item among the shop's goods on sale by number, name
 // and price instead of typing its inner id.
-TEST_F(GoodsPacketTest, AnItemIsPickedAmongTheGoodsOnSale) {
+void GoodsPacketTest::AnItemIsPickedAmongTheGoodsOnSale() {
   TGoodsPacketEditForm editor;
   editor.SetID(QString());
   TClientDataSet* items = editor.cdsGoodsPacketDetail();
@@ -121,8 +131,10 @@ TEST_F(GoodsPacketTest, AnItemIsPickedAmongTheGoodsOnSale) {
   EXPECT_EQ(items->FieldByName(QStringLiteral("F_GOODSID"))->AsString(), QStringLiteral("PK2"));
   EXPECT_EQ(items->FieldByName(QStringLiteral("F_GOODSNAME"))->AsString(), QStringLiteral(u"推拿"));
 }
+TEST_F(GoodsPacketTest, AnItemIsPickedAmongTheGoodsOnSale) { AnItemIsPickedAmongTheGoodsOnSale(); }
+TEST_F(GoodsPacketOnPostgres, AnItemIsPickedAmongTheGoodsOnSale) { AnItemIsPickedAmongTheGoodsOnSale(); }
 
-TEST_F(GoodsPacketTest, ListHidesStoppedPackagesAndDeletesByName) {
+void GoodsPacketTest::ListHidesStoppedPackagesAndDeletesByName() {
   Sql(QStringLiteral("INSERT INTO T_GOODSPACKET (F_ID, F_NAME, F_SHOPID, F_ISDISABLE) VALUES "
                      "('001-000001', '早场', '001', 0), ('001-000002', '停用', '001', 1); "
                      "INSERT INTO T_GOODSPACKETDETAIL (F_ID, F_PACKETID, F_GOODSID, F_PREFERENTIAL) VALUES "
@@ -137,8 +149,10 @@ TEST_F(GoodsPacketTest, ListHidesStoppedPackagesAndDeletesByName) {
   FAnswerer.Answer(ID::YES);
   list.bbtnDelete->click();
   EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"您真的要删除【停用】该套餐吗？"));
-  EXPECT_EQ(One(QStringLiteral("SELECT group_concat(F_ID) FROM T_GOODSPACKET")), QStringLiteral("001-000001"));
+  EXPECT_EQ(Joined(QStringLiteral("SELECT F_ID FROM T_GOODSPACKET"), u','), QStringLiteral("001-000001"));
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_GOODSPACKETDETAIL")), QStringLiteral("2"));
 }
+TEST_F(GoodsPacketTest, ListHidesStoppedPackagesAndDeletesByName) { ListHidesStoppedPackagesAndDeletesByName(); }
+TEST_F(GoodsPacketOnPostgres, ListHidesStoppedPackagesAndDeletesByName) { ListHidesStoppedPackagesAndDeletesByName(); }
 
 }  // namespace

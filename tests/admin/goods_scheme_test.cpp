@@ -36,20 +36,31 @@ class GoodsSchemeTest : public TAdminTest {
       goods->AppendRecord({Variant(QString::fromLatin1(id)), Variant(QStringLiteral(u"项目") + QString::fromLatin1(id))});
   }
   static QString Combinations() {
-    return One(QStringLiteral("SELECT group_concat(g, ' ') FROM (SELECT s.F_ID, (SELECT group_concat(F_GOODSID, '') FROM "
-                              "(SELECT F_GOODSID FROM T_GOODSSCHEMEDETAIL d WHERE d.F_SCHEMEID = s.F_ID ORDER BY d.F_ID)) "
-                              "AS g FROM T_GOODSSCHEME s ORDER BY s.F_ID)"));
+    // Each scheme's goods run together, the schemes by a space.
+    QStringList schemes;
+    for (const QString& scheme : Joined(QStringLiteral("SELECT F_ID FROM T_GOODSSCHEME ORDER BY F_ID")).split(u' ', Qt::SkipEmptyParts)) {
+      const QString goods = Joined(
+          QStringLiteral("SELECT F_GOODSID FROM T_GOODSSCHEMEDETAIL WHERE F_SCHEMEID = '%1' ORDER BY F_ID").arg(scheme)).remove(u' ');
+      if (!goods.isEmpty()) schemes << goods;
+    }
+    return schemes.join(u' ');
   }
   static void Choose(QListWidget* aList, const QString& aID) {
     for (int i = 0; i < aList->count(); ++i)
       if (aList->item(i)->data(Qt::UserRole).toString() == aID) aList->setCurrentRow(i);
   }
   TDialogAnswerer FAnswerer;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void BatchGeneratorRuleAndNumberedSave();
+  void BatchDeleteStopsAtTheFirstRefusal();
+  void EditorListsAndPeriods();
 };
+using GoodsSchemeOnPostgres = AdminOnPostgres<GoodsSchemeTest>;
 
 // A × B in list order, C varying fastest; a second preview replaces the
 // first; the save numbers schemes and items as one draw per row would.
-TEST_F(GoodsSchemeTest, BatchGeneratorRuleAndNumberedSave) {
+void GoodsSchemeTest::BatchGeneratorRuleAndNumberedSave() {
   TGoodsSchemeMultiAddForm batch;
   FAnswerer.Answer(ID::OK);
   batch.Preview();
@@ -79,8 +90,7 @@ TEST_F(GoodsSchemeTest, BatchGeneratorRuleAndNumberedSave) {
   EXPECT_EQ(batch.cdsGoodsScheme()->RecordCount(), 12);
   EXPECT_TRUE(batch.SaveBatch());
   EXPECT_EQ(Combinations(), QStringLiteral("xpu xpv xqu xqv xru xrv ypu ypv yqu yqv yru yrv"));
-  EXPECT_EQ(One(QStringLiteral("SELECT MIN(F_ID) || '/' || MAX(F_ID) || '/' || COUNT(DISTINCT F_NAME) || '/' || "
-                               "MIN(F_VALUE) FROM T_GOODSSCHEME")),
+  EXPECT_EQ(Rows(QStringLiteral("SELECT MIN(F_ID), MAX(F_ID), COUNT(DISTINCT F_NAME), MIN(F_VALUE) FROM T_GOODSSCHEME"), u'/'),
             QStringLiteral(u"001-000001/001-000012/1/88.5"));
   EXPECT_EQ(One(QStringLiteral("SELECT MIN(F_ID) || '/' || MAX(F_ID) FROM T_GOODSSCHEMEDETAIL")),
             QStringLiteral("001-000001/001-000036"));
@@ -91,8 +101,10 @@ TEST_F(GoodsSchemeTest, BatchGeneratorRuleAndNumberedSave) {
   EXPECT_FALSE(batch.SaveBatch());
   EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"请先预览再保存"));
 }
+TEST_F(GoodsSchemeTest, BatchGeneratorRuleAndNumberedSave) { BatchGeneratorRuleAndNumberedSave(); }
+TEST_F(GoodsSchemeOnPostgres, BatchGeneratorRuleAndNumberedSave) { BatchGeneratorRuleAndNumberedSave(); }
 
-TEST_F(GoodsSchemeTest, BatchDeleteStopsAtTheFirstRefusal) {
+void GoodsSchemeTest::BatchDeleteStopsAtTheFirstRefusal() {
   Sql(QStringLiteral("INSERT INTO T_GOODSSCHEME (F_ID, F_NAME, F_SHOPID) VALUES ('001-1', '早场', '001'), "
                      "('001-2', '早场', '001'), ('001-3', '早场', '001'), ('001-4', '单独', '001'); "
                      "INSERT INTO T_GOODSSCHEMEDETAIL (F_ID, F_SCHEMEID, F_GOODSID, F_SHOPID) VALUES "
@@ -114,14 +126,16 @@ TEST_F(GoodsSchemeTest, BatchDeleteStopsAtTheFirstRefusal) {
   ASSERT_GE(texts.size(), 2);
   EXPECT_TRUE(texts[texts.size() - 2].startsWith(QStringLiteral(u"批量删除失败,已停止删除:")));
   EXPECT_EQ(texts.last(), QStringLiteral(u"已删除1条数据"));
-  EXPECT_EQ(One(QStringLiteral("SELECT group_concat(F_ID, ' ') FROM (SELECT F_ID FROM T_GOODSSCHEME ORDER BY F_ID)")),
+  EXPECT_EQ(Joined(QStringLiteral("SELECT F_ID FROM T_GOODSSCHEME ORDER BY F_ID")),
             QStringLiteral("001-3 001-4"));
-  EXPECT_EQ(One(QStringLiteral("SELECT group_concat(F_ID) FROM T_GOODSSCHEMEDETAIL")), QStringLiteral("2"));
+  EXPECT_EQ(Joined(QStringLiteral("SELECT F_ID FROM T_GOODSSCHEMEDETAIL"), u','), QStringLiteral("2"));
   list.resize(900, 600);
   EXPECT_FALSE(SaveScreenshot(&list, QStringLiteral(u"项目组合方案")).isEmpty());
 }
+TEST_F(GoodsSchemeTest, BatchDeleteStopsAtTheFirstRefusal) { BatchDeleteStopsAtTheFirstRefusal(); }
+TEST_F(GoodsSchemeOnPostgres, BatchDeleteStopsAtTheFirstRefusal) { BatchDeleteStopsAtTheFirstRefusal(); }
 
-TEST_F(GoodsSchemeTest, EditorListsAndPeriods) {
+void GoodsSchemeTest::EditorListsAndPeriods() {
   TGoodsSchemeEditForm editor;
   editor.SetID(QString(), 3);
   EXPECT_EQ(editor.cdsGoodsScheme()->FieldByName(QStringLiteral("F_NAME"))->AsString(), QStringLiteral(u"新方案"));
@@ -153,15 +167,16 @@ TEST_F(GoodsSchemeTest, EditorListsAndPeriods) {
   FAnswerer.Answer(ID::OK);
   times.SetPeriod(true);  // every scheme named "新方案"
   EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"设置成功"));
-  EXPECT_EQ(One(QStringLiteral("SELECT group_concat(F_SCHEMEID || ':' || F_WEEK, ' ') FROM "
-                               "(SELECT * FROM T_GOODSSCHEMEDATETIME ORDER BY F_SCHEMEID)")),
+  EXPECT_EQ(Rows(QStringLiteral("SELECT F_SCHEMEID, F_WEEK FROM T_GOODSSCHEMEDATETIME ORDER BY F_SCHEMEID"), u':'),
             QStringLiteral("%1:63 001-8:63").arg(id));
   ASSERT_TRUE(times.cdsGoodsScheme()->Locate(QStringLiteral("F_ID"), Variant(id)));
   times.ShowPeriod();
   EXPECT_FALSE(times.chkWeek[6]->isChecked());
   FAnswerer.Answer(ID::OK);
   times.CancelPeriod();
-  EXPECT_EQ(One(QStringLiteral("SELECT group_concat(F_SCHEMEID) FROM T_GOODSSCHEMEDATETIME")), QStringLiteral("001-8"));
+  EXPECT_EQ(Joined(QStringLiteral("SELECT F_SCHEMEID FROM T_GOODSSCHEMEDATETIME"), u','), QStringLiteral("001-8"));
 }
+TEST_F(GoodsSchemeTest, EditorListsAndPeriods) { EditorListsAndPeriods(); }
+TEST_F(GoodsSchemeOnPostgres, EditorListsAndPeriods) { EditorListsAndPeriods(); }
 
 }  // namespace

@@ -54,16 +54,37 @@ class HandBrandTest : public TAdminTest {
   }
   // Shops 001 and 002 in the shared list; the shop check-combo then holds both.
   static void TwoShops() {
-    Sql(QStringLiteral("INSERT OR IGNORE INTO T_SHOP (F_ID, F_NAME, F_CANVIP, F_CANREBATE) VALUES "
-                       "('001', '总店', 1, 1), ('002', '二店', 1, 1)"));
+    for (const auto& [id, name] : {std::pair{"001", "总店"}, std::pair{"002", "二店"}})
+      Sql(QStringLiteral("INSERT INTO T_SHOP (F_ID, F_NAME, F_CANVIP, F_CANREBATE) SELECT '%1', '%2', 1, 1 WHERE NOT EXISTS "
+                         "(SELECT 1 FROM T_SHOP WHERE F_ID = '%1')")
+              .arg(QLatin1String(id), QString::fromUtf8(name)));
     CdsDSSM->cdsShop()->SetData(TShopRuleClient().GetAll(true));
   }
   static void Check(TCheckComboBox* aShops, const QString& aShop) {
     for (int i = 0; i < aShops->ItemCount(); ++i)
       if (aShops->ShortDescription(i) == aShop) aShops->SetChecked(i, true);
   }
+  // The stored day of a locker's registration.
+  static QString Day(const char* aLocker) {
+    return ReadMomentOf(FFixture->Server().Database(),
+                        QStringLiteral("SELECT F_DATE FROM T_CABINET WHERE F_ID = '%1'").arg(QLatin1String(aLocker)),
+                        QStringLiteral("yyyy-mm-dd"));
+  }
   TDialogAnswerer FAnswerer;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void DuplicatesAreRefusedByTheEditorAndByTheServer();
+  void ContinuousEntryWithTheLockerCard();
+  void QueryShopIsPickedFromTheShops();
+  void TagsShowTheirShopAndTypeByName();
+  void TypesAreNumberedByShop();
+  void TypesAndLockersListTheCheckedShops();
+  void LockerTakesTheMemberOfTheCard();
+  void LockerNumberTakesTheKeysAfterRegisterAndSave();
+  void LockerDateIsPickedShownAndSaved();
+  void LockerSearchQuotesTheTypedText();
 };
+using HandBrandOnPostgres = AdminOnPostgres<HandBrandTest>;
 
 TEST_F(HandBrandTest, ContinuousNumberingRules) {
   const struct {
@@ -80,7 +101,7 @@ TEST_F(HandBrandTest, ContinuousNumberingRules) {
   }
 }
 
-TEST_F(HandBrandTest, DuplicatesAreRefusedByTheEditorAndByTheServer) {
+void HandBrandTest::DuplicatesAreRefusedByTheEditorAndByTheServer() {
   TClientDataSet* tags = CdsDSSM->cdsHandBrand();
   EXPECT_TRUE(HandBrandNumberRefusal(tags, QStringLiteral("001"), QString()).contains(QStringLiteral("1234567890")));
   EXPECT_TRUE(HandBrandNumberRefusal(tags, QStringLiteral("001"), QStringLiteral("001-H1")).isEmpty());  // itself
@@ -107,8 +128,10 @@ TEST_F(HandBrandTest, DuplicatesAreRefusedByTheEditorAndByTheServer) {
   }
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_HANDBRAND WHERE F_SHOWID = '077'")), QStringLiteral("1"));
 }
+TEST_F(HandBrandTest, DuplicatesAreRefusedByTheEditorAndByTheServer) { DuplicatesAreRefusedByTheEditorAndByTheServer(); }
+TEST_F(HandBrandOnPostgres, DuplicatesAreRefusedByTheEditorAndByTheServer) { DuplicatesAreRefusedByTheEditorAndByTheServer(); }
 
-TEST_F(HandBrandTest, ContinuousEntryWithTheLockerCard) {
+void HandBrandTest::ContinuousEntryWithTheLockerCard() {
   TCabinetLockSource previous = SetCabinetLockSource([] { return SimulatedCabinetLock(); });
   SimulatedCabinetLock()->Reset();
   THandBrandEditForm editor;
@@ -152,11 +175,13 @@ TEST_F(HandBrandTest, ContinuousEntryWithTheLockerCard) {
   EXPECT_FALSE(SaveScreenshot(&editor, QStringLiteral(u"手牌编辑")).isEmpty());
   SetCabinetLockSource(previous);
 }
+TEST_F(HandBrandTest, ContinuousEntryWithTheLockerCard) { ContinuousEntryWithTheLockerCard(); }
+TEST_F(HandBrandOnPostgres, ContinuousEntryWithTheLockerCard) { ContinuousEntryWithTheLockerCard(); }
 
 // The query shop is picked from the shop list (id and name), the
 // workstation's at first; the list follows it on 刷新(&F). The editors'
 // 店号 lists the shops too.
-TEST_F(HandBrandTest, QueryShopIsPickedFromTheShops) {
+void HandBrandTest::QueryShopIsPickedFromTheShops() {
   TwoShops();
   Sql(QStringLiteral("INSERT INTO T_HANDBRAND (F_ID, F_SHOWID, F_SHOPID, F_STATE) VALUES "
                      "('002-H1', '201', '002', '空闲'), ('002-H2', '202', '002', '空闲')"));
@@ -186,10 +211,12 @@ TEST_F(HandBrandTest, QueryShopIsPickedFromTheShops) {
   EXPECT_FALSE(own.cbbShop->isEnabled());
   EXPECT_EQ(own.cbbShop->currentData().toString(), QStringLiteral("001"));
 }
+TEST_F(HandBrandTest, QueryShopIsPickedFromTheShops) { QueryShopIsPickedFromTheShops(); }
+TEST_F(HandBrandOnPostgres, QueryShopIsPickedFromTheShops) { QueryShopIsPickedFromTheShops(); }
 
 // The list names each tag's shop and type and counts its tags; the editor
 // offers the types by name and stores the chosen type's id.
-TEST_F(HandBrandTest, TagsShowTheirShopAndTypeByName) {
+void HandBrandTest::TagsShowTheirShopAndTypeByName() {
   TwoShops();
   Sql(QStringLiteral("INSERT INTO T_HANDBRANDTYPE (F_ID, F_NAME, F_MONEY, F_SHOPID) VALUES "
                      "('001-000001', '成人', 30, '001'), ('001-000002', '儿童', 10, '001'); "
@@ -223,23 +250,27 @@ TEST_F(HandBrandTest, TagsShowTheirShopAndTypeByName) {
             QStringLiteral("001-000001"));
   EXPECT_EQ(cell(QStringLiteral("F_HANDBRANDTYPENAME")), QStringLiteral(u"成人"));
 }
+TEST_F(HandBrandTest, TagsShowTheirShopAndTypeByName) { TagsShowTheirShopAndTypeByName(); }
+TEST_F(HandBrandOnPostgres, TagsShowTheirShopAndTypeByName) { TagsShowTheirShopAndTypeByName(); }
 
-TEST_F(HandBrandTest, TypesAreNumberedByShop) {
+void HandBrandTest::TypesAreNumberedByShop() {
   THandBrandTypeEdiTForm types;
   for (const char* name : {"成人", "儿童"}) {
     types.bbtnAdd->click();
     types.Editor().DataSet()->FieldByName(QStringLiteral("F_NAME"))->SetAsString(QString::fromUtf8(name));
   }
   types.bbtnSave->click();
-  EXPECT_EQ(One(QStringLiteral("SELECT group_concat(F_ID, ' ') FROM (SELECT * FROM T_HANDBRANDTYPE ORDER BY F_ID)")),
+  EXPECT_EQ(Joined(QStringLiteral("SELECT F_ID FROM T_HANDBRANDTYPE ORDER BY F_ID")),
             QStringLiteral("001-000001 001-000002"));
   EXPECT_EQ(One(QStringLiteral("SELECT count(DISTINCT F_NAME) FROM T_HANDBRANDTYPE")), QStringLiteral("2"));
   // Enter moves on from the grid too.
   types.show();
   EXPECT_TRUE(EnterMovesOnFrom(types.grid));
 }
+TEST_F(HandBrandTest, TypesAreNumberedByShop) { TypesAreNumberedByShop(); }
+TEST_F(HandBrandOnPostgres, TypesAreNumberedByShop) { TypesAreNumberedByShop(); }
 
-TEST_F(HandBrandTest, TypesAndLockersListTheCheckedShops) {
+void HandBrandTest::TypesAndLockersListTheCheckedShops() {
   TwoShops();
   Sql(QStringLiteral("INSERT INTO T_HANDBRANDTYPE (F_ID, F_NAME, F_MONEY, F_SHOPID) VALUES "
                      "('001-000001', '成人', 0, '001'), ('002-000001', '儿童', 0, '002'); "
@@ -261,8 +292,10 @@ TEST_F(HandBrandTest, TypesAndLockersListTheCheckedShops) {
   lockers.LoadData();
   EXPECT_EQ(lockers.cdsCabinet()->RecordCount(), 2);
 }
+TEST_F(HandBrandTest, TypesAndLockersListTheCheckedShops) { TypesAndLockersListTheCheckedShops(); }
+TEST_F(HandBrandOnPostgres, TypesAndLockersListTheCheckedShops) { TypesAndLockersListTheCheckedShops(); }
 
-TEST_F(HandBrandTest, LockerTakesTheMemberOfTheCard) {
+void HandBrandTest::LockerTakesTheMemberOfTheCard() {
   Sql(QStringLiteral("DELETE FROM T_CLIENT WHERE F_ID = 'M88'; "
                      "INSERT INTO T_CLIENT (F_ID, F_NAME, F_MOVETEL, F_TELEPHONE, F_SEX, F_SHOPID) "
                      "VALUES ('M88', '李梅', '13900000000', '0571-1', '女', '001')"));
@@ -285,10 +318,12 @@ TEST_F(HandBrandTest, LockerTakesTheMemberOfTheCard) {
   EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"卡号不存在！"));
   EXPECT_EQ(ds->FieldByName(QStringLiteral("F_NAME"))->AsString(), QStringLiteral(u"李梅"));
 }
+TEST_F(HandBrandTest, LockerTakesTheMemberOfTheCard) { LockerTakesTheMemberOfTheCard(); }
+TEST_F(HandBrandOnPostgres, LockerTakesTheMemberOfTheCard) { LockerTakesTheMemberOfTheCard(); }
 
 // After "登记(&A)" and after each save the keys go into 物柜编号, so the
 // next locker is typed straight in (and Enter does not press a button).
-TEST_F(HandBrandTest, LockerNumberTakesTheKeysAfterRegisterAndSave) {
+void HandBrandTest::LockerNumberTakesTheKeysAfterRegisterAndSave() {
   TCabinetBrowseForm lockers;
   lockers.show();
   QApplication::setActiveWindow(&lockers);
@@ -299,7 +334,7 @@ TEST_F(HandBrandTest, LockerNumberTakesTheKeysAfterRegisterAndSave) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_TRUE(lockers.SaveRegistration());
   }
-  EXPECT_EQ(One(QStringLiteral("SELECT group_concat(F_ID, ' ') FROM (SELECT * FROM T_CABINET ORDER BY F_ID)")),
+  EXPECT_EQ(Joined(QStringLiteral("SELECT F_ID FROM T_CABINET ORDER BY F_ID")),
             QStringLiteral("G03 G04"));
   // An empty number is asked for where it is typed.
   lockers.edtSearch->setFocus();
@@ -308,6 +343,8 @@ TEST_F(HandBrandTest, LockerNumberTakesTheKeysAfterRegisterAndSave) {
   EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"请输入储物柜编号！"));
   EXPECT_EQ(QApplication::focusWidget(), lockers.edtID);
 }
+TEST_F(HandBrandTest, LockerNumberTakesTheKeysAfterRegisterAndSave) { LockerNumberTakesTheKeysAfterRegisterAndSave(); }
+TEST_F(HandBrandOnPostgres, LockerNumberTakesTheKeysAfterRegisterAndSave) { LockerNumberTakesTheKeysAfterRegisterAndSave(); }
 
 // The grid keeps its layout in GridIni/CabinetBrowseForm.ini: a column
 // made narrow is narrow again the next time the window opens.
@@ -326,7 +363,7 @@ TEST_F(HandBrandTest, LockerGridKeepsItsLayout) {
 
 // 存放日期: today on a new registration, the picked day saved, shown
 // "yyyy-MM-dd" in the panel and the grid; closing the panel drops it.
-TEST_F(HandBrandTest, LockerDateIsPickedShownAndSaved) {
+void HandBrandTest::LockerDateIsPickedShownAndSaved() {
   Sql(QStringLiteral("INSERT INTO T_CABINET (F_ID, F_NAME, F_SHOPID, F_DATE) VALUES ('A1', '张三', '001', '2026-12-01 09:30:00')"));
   TCabinetBrowseForm lockers;
   TClientDataSet* ds = lockers.cdsCabinet();
@@ -350,7 +387,7 @@ TEST_F(HandBrandTest, LockerDateIsPickedShownAndSaved) {
   day->setDate(QDate(2026, 11, 20));
   EXPECT_EQ(ds->FieldByName(QStringLiteral("F_DATE"))->AsDateTime().toQDate(), QDate(2026, 11, 20));
   ASSERT_TRUE(lockers.SaveRegistration());
-  EXPECT_EQ(One(QStringLiteral("SELECT substr(F_DATE, 1, 10) FROM T_CABINET WHERE F_ID = 'D2'")), QStringLiteral("2026-11-20"));
+  EXPECT_EQ(Day("D2"), QStringLiteral("2026-11-20"));
   EXPECT_EQ(day->date(), TDateTime::Date().toQDate());  // the next one starts today again
   lockers.ClosePanel();
   QStringList shown;
@@ -370,11 +407,13 @@ TEST_F(HandBrandTest, LockerDateIsPickedShownAndSaved) {
   lockers.Change();
   day->setDate(QDate(2026, 12, 6));
   ASSERT_TRUE(lockers.SaveRegistration());
-  EXPECT_EQ(One(QStringLiteral("SELECT substr(F_DATE, 1, 10) || F_NAME FROM T_CABINET WHERE F_ID = 'A1'")),
-            QStringLiteral(u"2026-12-06张三"));
+  EXPECT_EQ(Day("A1"), QStringLiteral("2026-12-06"));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_NAME FROM T_CABINET WHERE F_ID = 'A1'")), QStringLiteral(u"张三"));
 }
+TEST_F(HandBrandTest, LockerDateIsPickedShownAndSaved) { LockerDateIsPickedShownAndSaved(); }
+TEST_F(HandBrandOnPostgres, LockerDateIsPickedShownAndSaved) { LockerDateIsPickedShownAndSaved(); }
 
-TEST_F(HandBrandTest, LockerSearchQuotesTheTypedText) {
+void HandBrandTest::LockerSearchQuotesTheTypedText() {
   Sql(QStringLiteral("INSERT INTO T_CABINET (F_ID, F_CLIENTID, F_NAME, F_SHOPID, F_DATE) VALUES "
                      "('A8', 'C1', 'B''7', '001', '2026-12-01'), ('B''7', 'C2', '王', '001', '2026-12-01'), "
                      "('C3', 'C3', 'A8', '001', '2026-12-01')"));
@@ -415,5 +454,7 @@ TEST_F(HandBrandTest, LockerSearchQuotesTheTypedText) {
   EXPECT_EQ(One(QStringLiteral("SELECT F_SEX || F_USERNAME || F_SHOPID FROM T_CABINET WHERE F_ID = 'D1'")),
             QStringLiteral(u"男cashier001"));
 }
+TEST_F(HandBrandTest, LockerSearchQuotesTheTypedText) { LockerSearchQuotesTheTypedText(); }
+TEST_F(HandBrandOnPostgres, LockerSearchQuotesTheTypedText) { LockerSearchQuotesTheTypedText(); }
 
 }  // namespace

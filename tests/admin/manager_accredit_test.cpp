@@ -53,15 +53,21 @@ class ManagerAccreditTest : public TAdminTest {
     return f;
   }
   static QString LogRows() {
-    return One(QStringLiteral(
-        "SELECT group_concat(F_USERID || '/' || COALESCE(F_USERNAME, '-') || '/' || F_WORKERID || '/' || F_POPEDOMNAME "
-        "|| '/' || F_FORM || '/' || COALESCE(F_REMARK, '-') || '/' || F_ACCREDITTYPE, ';') FROM T_TEMPACCREDIT"));
+    return Rows(QStringLiteral("SELECT F_USERID, COALESCE(F_USERNAME, '-'), F_WORKERID, F_POPEDOMNAME, F_FORM, "
+                               "COALESCE(F_REMARK, '-'), F_ACCREDITTYPE FROM T_TEMPACCREDIT"),
+                u'/', u';');
   }
   qint64 FTicks = 1000;
   TDialogAnswerer FAnswerer;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void ACardReadInTimeApprovesTypedOrPastedOnesAreRefused();
+  void OKChecksTheCardWithoutTimingAndUnknownCardsAreRefused();
+  void AFingerprintOfAManagerWithTheRightApprovesWithTheRemark();
 };
+using ManagerAccreditOnPostgres = AdminOnPostgres<ManagerAccreditTest>;
 
-TEST_F(ManagerAccreditTest, ACardReadInTimeApprovesTypedOrPastedOnesAreRefused) {
+void ManagerAccreditTest::ACardReadInTimeApprovesTypedOrPastedOnesAreRefused() {
   auto form = Form();
   EXPECT_EQ(form->windowTitle(), QStringLiteral(u"获取临时员工权限"));
   EXPECT_EQ(form->lblTitle->text(), QStringLiteral(u"获取权限<上钟授权>"));
@@ -90,8 +96,10 @@ TEST_F(ManagerAccreditTest, ACardReadInTimeApprovesTypedOrPastedOnesAreRefused) 
   EXPECT_EQ(form->result(), QDialog::Accepted);
   EXPECT_EQ(LogRows(), QStringLiteral(u"cashier/-/07-赵磊/上钟授权/上钟/-/管理授权"));
 }
+TEST_F(ManagerAccreditTest, ACardReadInTimeApprovesTypedOrPastedOnesAreRefused) { ACardReadInTimeApprovesTypedOrPastedOnesAreRefused(); }
+TEST_F(ManagerAccreditOnPostgres, ACardReadInTimeApprovesTypedOrPastedOnesAreRefused) { ACardReadInTimeApprovesTypedOrPastedOnesAreRefused(); }
 
-TEST_F(ManagerAccreditTest, OKChecksTheCardWithoutTimingAndUnknownCardsAreRefused) {
+void ManagerAccreditTest::OKChecksTheCardWithoutTimingAndUnknownCardsAreRefused() {
   auto form = Form(6);
   form->edtID->setText(QStringLiteral(""));
   FAnswerer.Answer(ID::OK);
@@ -116,8 +124,10 @@ TEST_F(ManagerAccreditTest, OKChecksTheCardWithoutTimingAndUnknownCardsAreRefuse
   EXPECT_FALSE(TAccreditWorkerForm::IsSuccessfulDelegating(5, QString(), QString(), true));
   EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"对不起,您没有权限执行操作!"));
 }
+TEST_F(ManagerAccreditTest, OKChecksTheCardWithoutTimingAndUnknownCardsAreRefused) { OKChecksTheCardWithoutTimingAndUnknownCardsAreRefused(); }
+TEST_F(ManagerAccreditOnPostgres, OKChecksTheCardWithoutTimingAndUnknownCardsAreRefused) { OKChecksTheCardWithoutTimingAndUnknownCardsAreRefused(); }
 
-TEST_F(ManagerAccreditTest, AFingerprintOfAManagerWithTheRightApprovesWithTheRemark) {
+void ManagerAccreditTest::AFingerprintOfAManagerWithTheRightApprovesWithTheRemark() {
   ShopParameter.IsUseFingerPrints = true;
   TIniFile(WexoAppPath() + QStringLiteral("System.ini"))
       .WriteString(QStringLiteral("FingerPrints"), QStringLiteral("Device"), QStringLiteral("0"));
@@ -135,5 +145,7 @@ TEST_F(ManagerAccreditTest, AFingerprintOfAManagerWithTheRightApprovesWithTheRem
   EXPECT_EQ(form->result(), QDialog::Accepted);
   EXPECT_EQ(LogRows(), QStringLiteral(u"cashier/-/07-赵磊/超次刷卡授权/上钟/|指纹认证|管理授权|/管理授权"));
 }
+TEST_F(ManagerAccreditTest, AFingerprintOfAManagerWithTheRightApprovesWithTheRemark) { AFingerprintOfAManagerWithTheRightApprovesWithTheRemark(); }
+TEST_F(ManagerAccreditOnPostgres, AFingerprintOfAManagerWithTheRightApprovesWithTheRemark) { AFingerprintOfAManagerWithTheRightApprovesWithTheRemark(); }
 
 }  // namespace

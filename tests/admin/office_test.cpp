@@ -54,7 +54,17 @@ class OfficeTest : public TAdminTest {
     return aData->Locate(QStringLiteral("F_AUTOID"), Variant(aId));
   }
   TDialogAnswerer FAnswerer;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void ReminderKindsKeepTheirRoomListsAndSaveServerNumbered();
+  void ReminderRoomListIsReadAsValuesByTheReminderJob();
+  void NoticesAreDeletedByExpiryOrByTheirAuthor();
+  void NoticeEditorSavesNewAndChangedNoticesAndRefusesMinusOne();
+  void AccountTypesAreTypedIncomeByDefaultAndARefusalKeepsThem();
+  void PettyCashIsOneRecordPerBusinessDayOverwrittenOnTheSameDay();
+  void AboutBoxShowsTheServerVersion();
 };
+using OfficeOnPostgres = AdminOnPostgres<OfficeTest>;
 
 TEST_F(OfficeTest, NoticeRulesTable) {
   // The editor's old test took -1 for success; it is a refusal as the
@@ -103,7 +113,7 @@ TEST(NoticeList, ShowsFlagsKindsAndStates) {
   }
 }
 
-TEST_F(OfficeTest, ReminderKindsKeepTheirRoomListsAndSaveServerNumbered) {
+void OfficeTest::ReminderKindsKeepTheirRoomListsAndSaveServerNumbered() {
   TRemindSchemeBrowseForm form;
   EXPECT_EQ(form.windowTitle(), QStringLiteral(u"提醒方案设置"));
   ASSERT_EQ(form.lstRoom->count(), 3);  // the workstation's shop only
@@ -167,6 +177,8 @@ TEST_F(OfficeTest, ReminderKindsKeepTheirRoomListsAndSaveServerNumbered) {
   EXPECT_EQ(form.lblFooter->text(), QStringLiteral(u"合计:1"));
   EXPECT_TRUE(FitProblems(&form, false).isEmpty()) << FitProblems(&form, false).join(u'\n').toStdString();
 }
+TEST_F(OfficeTest, ReminderKindsKeepTheirRoomListsAndSaveServerNumbered) { ReminderKindsKeepTheirRoomListsAndSaveServerNumbered(); }
+TEST_F(OfficeOnPostgres, ReminderKindsKeepTheirRoomListsAndSaveServerNumbered) { ReminderKindsKeepTheirRoomListsAndSaveServerNumbered(); }
 
 TEST_F(OfficeTest, ReminderGridLayoutIsRestoredAndNeverStored) {
   QDir().mkpath(WexoAppFile(QStringLiteral("GridIni")));
@@ -195,16 +207,25 @@ TEST_F(OfficeTest, ReminderGridLayoutIsRestoredAndNeverStored) {
   f.remove();
 }
 
-TEST_F(OfficeTest, ReminderRoomListIsReadAsValuesByTheReminderJob) {
-  Sql(QStringLiteral("INSERT INTO T_REMINDSCHEME (F_AUTOID, F_TYPE, F_INTERVALMINUTE, F_FIRSTMINUTE, F_MSGMASTERPLATE, "
+void OfficeTest::ReminderRoomListIsReadAsValuesByTheReminderJob() {
+  Sql(QStringLiteral("DELETE FROM T_ROOMREMINDSTATE; "
+                     "INSERT INTO T_REMINDSCHEME (F_AUTOID, F_TYPE, F_INTERVALMINUTE, F_FIRSTMINUTE, F_MSGMASTERPLATE, "
                      "F_ROOMID, F_STATE, F_SHOPID) VALUES (1, 1, 30, 0, '[房间]打扫', "
-                     "'001-R1'') OR 1=1; DELETE FROM T_ROOM; --', 1, '001')"));
+                     "'''001-R3'',''001-R1'''') OR 1=1; DELETE FROM T_ROOM; --''', 1, '001')"));
   Variant bill;
   EXPECT_TRUE(TRemindSchemeRuleClient().AutoPrccessRemind(QStringLiteral("001"), bill));
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_ROOM")), QStringLiteral("4"));
+  // The listed room is reminded; the item naming no room is skipped.
+  TClientDataSet due;
+  due.SetData(bill);
+  ASSERT_EQ(due.RecordCount(), 1);
+  EXPECT_EQ(due.FieldByName(QStringLiteral("F_ROOMID"))->AsString(), QStringLiteral("001-R3"));
+  EXPECT_EQ(Joined(QStringLiteral("SELECT F_ROOMID FROM T_ROOMREMINDSTATE")), QStringLiteral("001-R3"));
 }
+TEST_F(OfficeTest, ReminderRoomListIsReadAsValuesByTheReminderJob) { ReminderRoomListIsReadAsValuesByTheReminderJob(); }
+TEST_F(OfficeOnPostgres, ReminderRoomListIsReadAsValuesByTheReminderJob) { ReminderRoomListIsReadAsValuesByTheReminderJob(); }
 
-TEST_F(OfficeTest, NoticesAreDeletedByExpiryOrByTheirAuthor) {
+void OfficeTest::NoticesAreDeletedByExpiryOrByTheirAuthor() {
   Notice(1, QStringLiteral(u"旧的"), QStringLiteral("boss"), -1);
   Notice(2, QStringLiteral(u"我的"), QStringLiteral("cashier"), 5);
   Notice(3, QStringLiteral(u"别人"), QStringLiteral("boss"), 5, 0);
@@ -257,13 +278,15 @@ TEST_F(OfficeTest, NoticesAreDeletedByExpiryOrByTheirAuthor) {
   list.bbtnRefresh->click();
   FAnswerer.Answer(ID::YES);
   list.bbtnDeleteExpired->click();
-  EXPECT_EQ(One(QStringLiteral("SELECT GROUP_CONCAT(F_AUTOID) FROM T_NOTICE")), QStringLiteral("3"));
+  EXPECT_EQ(Joined(QStringLiteral("SELECT F_AUTOID FROM T_NOTICE")), QStringLiteral("3"));
   EXPECT_EQ(notices->RecordCount(), 1);
   EXPECT_TRUE(FitProblems(&list, false).isEmpty()) << FitProblems(&list, false).join(u'\n').toStdString();
   EXPECT_TRUE(UnreadableColumnsAndDates(&list).isEmpty()) << UnreadableColumnsAndDates(&list).join(u'\n').toStdString();
 }
+TEST_F(OfficeTest, NoticesAreDeletedByExpiryOrByTheirAuthor) { NoticesAreDeletedByExpiryOrByTheirAuthor(); }
+TEST_F(OfficeOnPostgres, NoticesAreDeletedByExpiryOrByTheirAuthor) { NoticesAreDeletedByExpiryOrByTheirAuthor(); }
 
-TEST_F(OfficeTest, NoticeEditorSavesNewAndChangedNoticesAndRefusesMinusOne) {
+void OfficeTest::NoticeEditorSavesNewAndChangedNoticesAndRefusesMinusOne() {
   Notice(7, QStringLiteral(u"已有"), QStringLiteral("boss"), 3);
   TNoticeEdiTForm editor;
   EXPECT_EQ(editor.windowTitle(), QStringLiteral(u"公告编辑"));
@@ -281,7 +304,9 @@ TEST_F(OfficeTest, NoticeEditorSavesNewAndChangedNoticesAndRefusesMinusOne) {
   TypeText(editor.findChild<QLineEdit*>(QStringLiteral("edtContent")), QStringLiteral(u"周一例会"));
   editor.cbbType->setCurrentIndex(2);
   EXPECT_TRUE(editor.SaveNotice());
-  EXPECT_EQ(One(QStringLiteral("SELECT F_AUTOID || F_TYPE FROM T_NOTICE WHERE F_TITLE = '例会'")), QStringLiteral("82"));
+  EXPECT_EQ(JoinedRows(FFixture->Server().Database(), QStringLiteral("SELECT F_AUTOID, F_TYPE FROM T_NOTICE WHERE F_TITLE = '例会'"),
+                       u'/', u' '),
+            QStringLiteral("8/2"));
   EXPECT_EQ(editor.AutoID(), 8);
   // Unchanged: the message, and with "保存后新增" a new notice still starts.
   FAnswerer.Answer(ID::OK);
@@ -311,8 +336,10 @@ TEST_F(OfficeTest, NoticeEditorSavesNewAndChangedNoticesAndRefusesMinusOne) {
   EXPECT_TRUE(UnreadableColumnsAndDates(&editor).isEmpty()) << UnreadableColumnsAndDates(&editor).join(u'\n').toStdString();
   EXPECT_FALSE(SaveScreenshot(&editor, QStringLiteral(u"公告编辑")).isEmpty());
 }
+TEST_F(OfficeTest, NoticeEditorSavesNewAndChangedNoticesAndRefusesMinusOne) { NoticeEditorSavesNewAndChangedNoticesAndRefusesMinusOne(); }
+TEST_F(OfficeOnPostgres, NoticeEditorSavesNewAndChangedNoticesAndRefusesMinusOne) { NoticeEditorSavesNewAndChangedNoticesAndRefusesMinusOne(); }
 
-TEST_F(OfficeTest, AccountTypesAreTypedIncomeByDefaultAndARefusalKeepsThem) {
+void OfficeTest::AccountTypesAreTypedIncomeByDefaultAndARefusalKeepsThem() {
   Sql(QStringLiteral("DELETE FROM T_ACCOUNTTYPE; INSERT INTO T_ACCOUNTTYPE (F_ID, F_NAME, F_TYPE) VALUES ('01', '房租', '支出')"));
   TAccountTypeForm form;
   EXPECT_EQ(form.windowTitle(), QStringLiteral(u"收支类型"));
@@ -335,6 +362,8 @@ TEST_F(OfficeTest, AccountTypesAreTypedIncomeByDefaultAndARefusalKeepsThem) {
   EXPECT_EQ(types->RecordCount(), 2);
   EXPECT_TRUE(FitProblems(&form, false).isEmpty()) << FitProblems(&form, false).join(u'\n').toStdString();
 }
+TEST_F(OfficeTest, AccountTypesAreTypedIncomeByDefaultAndARefusalKeepsThem) { AccountTypesAreTypedIncomeByDefaultAndARefusalKeepsThem(); }
+TEST_F(OfficeOnPostgres, AccountTypesAreTypedIncomeByDefaultAndARefusalKeepsThem) { AccountTypesAreTypedIncomeByDefaultAndARefusalKeepsThem(); }
 
 // Enter moves on from the grid of the reminder schemes and the account types.
 TEST_F(OfficeTest, EnterMovesOnFromTheEditorGrids) {
@@ -344,7 +373,7 @@ TEST_F(OfficeTest, EnterMovesOnFromTheEditorGrids) {
   });
 }
 
-TEST_F(OfficeTest, PettyCashIsOneRecordPerBusinessDayOverwrittenOnTheSameDay) {
+void OfficeTest::PettyCashIsOneRecordPerBusinessDayOverwrittenOnTheSameDay() {
   Sql(QStringLiteral("DELETE FROM T_IMPREST"));
   const QString format = QStringLiteral("yyyy-mm-dd hh:nn:ss");
   // Another operator's and a record of three days ago do not count.
@@ -371,14 +400,17 @@ TEST_F(OfficeTest, PettyCashIsOneRecordPerBusinessDayOverwrittenOnTheSameDay) {
   EXPECT_TRUE(again.lblDateTime->text().startsWith(QStringLiteral(u"日期:")));
   again.edtMoney->setText(QStringLiteral("350.5"));
   EXPECT_TRUE(again.SaveImprest());
-  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) || ':' || MAX(F_MONEY) FROM T_IMPREST WHERE F_USERNAME = 'cashier' "
-                               "AND F_MONEY <> 80")),
+  EXPECT_EQ(JoinedRows(FFixture->Server().Database(),
+                       QStringLiteral("SELECT COUNT(*), MAX(F_MONEY) FROM T_IMPREST WHERE F_USERNAME = 'cashier' AND F_MONEY <> 80"),
+                       u':', u' '),
             QStringLiteral("1:350.5"));
   EXPECT_EQ(CurrentImprestMoney, Currency::parse(QStringLiteral("350.5")));
   CurrentImprestMoney = Currency();
 }
+TEST_F(OfficeTest, PettyCashIsOneRecordPerBusinessDayOverwrittenOnTheSameDay) { PettyCashIsOneRecordPerBusinessDayOverwrittenOnTheSameDay(); }
+TEST_F(OfficeOnPostgres, PettyCashIsOneRecordPerBusinessDayOverwrittenOnTheSameDay) { PettyCashIsOneRecordPerBusinessDayOverwrittenOnTheSameDay(); }
 
-TEST_F(OfficeTest, AboutBoxShowsTheServerVersion) {
+void OfficeTest::AboutBoxShowsTheServerVersion() {
   const QString kept = SystemParameter.ProjectCaption;
   SystemParameter.ProjectCaption = QStringLiteral(u"岚舟收银会员管理系统");
   TAbouTForm about;
@@ -387,5 +419,7 @@ TEST_F(OfficeTest, AboutBoxShowsTheServerVersion) {
   EXPECT_FALSE(about.lblServerVersion->text().isEmpty());
   EXPECT_TRUE(FitProblems(&about, false).isEmpty()) << FitProblems(&about, false).join(u'\n').toStdString();
 }
+TEST_F(OfficeTest, AboutBoxShowsTheServerVersion) { AboutBoxShowsTheServerVersion(); }
+TEST_F(OfficeOnPostgres, AboutBoxShowsTheServerVersion) { AboutBoxShowsTheServerVersion(); }
 
 }  // namespace

@@ -40,19 +40,25 @@ class PrintConfigTest : public TAdminTest {
     TAdminTest::TearDown();
   }
   static QString Configs() {
-    return One(QStringLiteral(
-        "SELECT group_concat(F_TYPE || ':' || COALESCE(F_GOODSTYPE1ID, '') || ':' || COALESCE(F_ROOMTYPEID, '') || ':' || "
-        "COALESCE(F_PRINTERS, '') || ':' || COALESCE(F_AMOUNT, '') || ':' || F_SHOPID, ' ') FROM "
-        "(SELECT * FROM T_PRINTERSETUP ORDER BY F_TYPE)"));
+    return Rows(QStringLiteral("SELECT F_TYPE, F_GOODSTYPE1ID, F_ROOMTYPEID, F_PRINTERS, F_AMOUNT, F_SHOPID FROM T_PRINTERSETUP "
+                               "ORDER BY F_TYPE"),
+                u':');
   }
   static void Set(TClientDataSet* aData, const QString& aField, const Variant& aValue) {
     if (aData->State() == dsBrowse) aData->Edit();
     aData->FieldByName(aField)->SetAsVariant(aValue);
   }
   TDialogAnswerer FAnswerer;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void EditingTableShowsTicksAndNamesOfStoredConfigurations();
+  void RowsWrittenBackDeletesSentAndNewRowsNumbered();
+  void AnAddedRowThenAChangedRowAreSaved();
+  void PrintersNumberedByServerAndNamesRefusedTwice();
 };
+using PrintConfigOnPostgres = AdminOnPostgres<PrintConfigTest>;
 
-TEST_F(PrintConfigTest, EditingTableShowsTicksAndNamesOfStoredConfigurations) {
+void PrintConfigTest::EditingTableShowsTicksAndNamesOfStoredConfigurations() {
   Sql(QStringLiteral("INSERT INTO T_PRINTERSETUP (F_AUTOID, F_TYPE, F_GOODSTYPE1ID, F_ROOMTYPEID, F_ROOMAREA, F_PRINTERS, "
                      "F_AMOUNT, F_REMARK, F_SHOPID) VALUES (5, '茶水', 'PC1', 'RT1', '二楼', '11, 12', 2, '楼上', '001'), "
                      "(6, '满意卡', 'GONE', NULL, NULL, '1', 1, NULL, '001')"));
@@ -86,8 +92,10 @@ TEST_F(PrintConfigTest, EditingTableShowsTicksAndNamesOfStoredConfigurations) {
   EXPECT_TRUE(FitProblems(&form, false).isEmpty()) << FitProblems(&form, false).join(u'\n').toStdString();
   EXPECT_FALSE(SaveScreenshot(&form, QStringLiteral(u"打印配置管理")).isEmpty());
 }
+TEST_F(PrintConfigTest, EditingTableShowsTicksAndNamesOfStoredConfigurations) { EditingTableShowsTicksAndNamesOfStoredConfigurations(); }
+TEST_F(PrintConfigOnPostgres, EditingTableShowsTicksAndNamesOfStoredConfigurations) { EditingTableShowsTicksAndNamesOfStoredConfigurations(); }
 
-TEST_F(PrintConfigTest, RowsWrittenBackDeletesSentAndNewRowsNumbered) {
+void PrintConfigTest::RowsWrittenBackDeletesSentAndNewRowsNumbered() {
   Sql(QStringLiteral("INSERT INTO T_PRINTERSETUP (F_AUTOID, F_TYPE, F_PRINTERS, F_AMOUNT, F_ROOMTYPEID, F_SHOPID) VALUES "
                      "(5, '茶水', '11', 1, 'RT1', '001'), (6, '清水', '12', 1, NULL, '001')"));
   TPrinterBrowseForm form;
@@ -131,8 +139,32 @@ TEST_F(PrintConfigTest, RowsWrittenBackDeletesSentAndNewRowsNumbered) {
     EXPECT_EQ(e.Message(), QStringLiteral(u"您未进行任何数据修改!"));
   }
 }
+TEST_F(PrintConfigTest, RowsWrittenBackDeletesSentAndNewRowsNumbered) { RowsWrittenBackDeletesSentAndNewRowsNumbered(); }
 
-TEST_F(PrintConfigTest, PrintersNumberedByServerAndNamesRefusedTwice) {
+// A row deleted and one added without copies, then the added row
+// changed: both saves go through, each change stored.
+void PrintConfigTest::AnAddedRowThenAChangedRowAreSaved() {
+  Sql(QStringLiteral("INSERT INTO T_PRINTERSETUP (F_AUTOID, F_TYPE, F_PRINTERS, F_AMOUNT, F_ROOMTYPEID, F_SHOPID) VALUES "
+                     "(5, '茶水', '11', 1, 'RT1', '001'), (6, '清水', '12', 1, NULL, '001')"));
+  TPrinterBrowseForm form;
+  TClientDataSet* table = form.Setup().Table();
+  table->Last();
+  form.Delete();
+  form.Add();
+  Set(table, QStringLiteral(u"打印类型"), Variant(QStringLiteral(u"清水")));
+  table->Post();
+  form.Save();
+  ASSERT_TRUE(table->Locate(QStringLiteral(u"打印类型"), Variant(QStringLiteral(u"清水"))));
+  Set(table, QStringLiteral(u"页数"), Variant(3));
+  table->Post();
+  form.Save();
+  EXPECT_TRUE(FAnswerer.Texts().isEmpty()) << FAnswerer.Texts().join(u'\n').toStdString();
+  EXPECT_EQ(Rows(QStringLiteral("SELECT F_TYPE, F_AMOUNT FROM T_PRINTERSETUP ORDER BY F_TYPE")), QStringLiteral(u"清水|3 茶水|1"));
+}
+TEST_F(PrintConfigTest, AnAddedRowThenAChangedRowAreSaved) { AnAddedRowThenAChangedRowAreSaved(); }
+TEST_F(PrintConfigOnPostgres, AnAddedRowThenAChangedRowAreSaved) { AnAddedRowThenAChangedRowAreSaved(); }
+
+void PrintConfigTest::PrintersNumberedByServerAndNamesRefusedTwice() {
   Sql(QStringLiteral("DELETE FROM T_PRINTER WHERE F_AUTOID IN (1, 12)"));
   TPrinterBrowseForm form;
   form.pgcPrint->setCurrentWidget(form.tsPrint);
@@ -162,5 +194,7 @@ TEST_F(PrintConfigTest, PrintersNumberedByServerAndNamesRefusedTwice) {
   form.Cancel();
   EXPECT_EQ(printers->ChangeCount(), 0);
 }
+TEST_F(PrintConfigTest, PrintersNumberedByServerAndNamesRefusedTwice) { PrintersNumberedByServerAndNamesRefusedTwice(); }
+TEST_F(PrintConfigOnPostgres, PrintersNumberedByServerAndNamesRefusedTwice) { PrintersNumberedByServerAndNamesRefusedTwice(); }
 
 }  // namespace

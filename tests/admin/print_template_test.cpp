@@ -63,7 +63,12 @@ class PrintTemplateTest : public TAdminTest {
   QString FDefault = QStringLiteral("Front");
   bool FSetAllowed = true;
   TDialogAnswerer FAnswerer;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void ParametersSavedMarginsRefusedAndMissingFileLeavesSavesOff();
+  void PrinterWindowStoresTheKindsAndSetsTheDefault();
 };
+using PrintTemplateOnPostgres = AdminOnPostgres<PrintTemplateTest>;
 
 TEST_F(PrintTemplateTest, KindsWidthsAndMarginSteps) {
   EXPECT_TRUE(BillTemplatePath(0, 1).endsWith(QStringLiteral("Report/CheckOut58.frf")));
@@ -78,7 +83,7 @@ TEST_F(PrintTemplateTest, KindsWidthsAndMarginSteps) {
   EXPECT_EQ(ShownMargin(StoredMargin(5.0004)), QStringLiteral("5.0004"));
 }
 
-TEST_F(PrintTemplateTest, ParametersSavedMarginsRefusedAndMissingFileLeavesSavesOff) {
+void PrintTemplateTest::ParametersSavedMarginsRefusedAndMissingFileLeavesSavesOff() {
   // A checkout already being worked on keeps its rows and stays open.
   TClientDataSet* checkout = FBill.cdsCheckOut;
   checkout->FieldDefs().Add(QStringLiteral("F_ID"), ftString, 50);
@@ -175,8 +180,10 @@ TEST_F(PrintTemplateTest, ParametersSavedMarginsRefusedAndMissingFileLeavesSaves
   EXPECT_TRUE(FBill.cdsCheckOut->Active());
   EXPECT_FALSE(FBill.cdsCheckoutPayment->Active());
 }
+TEST_F(PrintTemplateTest, ParametersSavedMarginsRefusedAndMissingFileLeavesSavesOff) { ParametersSavedMarginsRefusedAndMissingFileLeavesSavesOff(); }
+TEST_F(PrintTemplateOnPostgres, ParametersSavedMarginsRefusedAndMissingFileLeavesSavesOff) { ParametersSavedMarginsRefusedAndMissingFileLeavesSavesOff(); }
 
-TEST_F(PrintTemplateTest, PrinterWindowStoresTheKindsAndSetsTheDefault) {
+void PrintTemplateTest::PrinterWindowStoresTheKindsAndSetsTheDefault() {
   TAppInfo().WriteText(TAppInfoKey::CheckOutPrinter, QStringLiteral("Gone"));
   TPrinterEdiTForm form;
   EXPECT_EQ(form.windowTitle(), QStringLiteral(u"打印机设置"));
@@ -199,5 +206,7 @@ TEST_F(PrintTemplateTest, PrinterWindowStoresTheKindsAndSetsTheDefault) {
   form.Save();
   EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"设置默认打印机失败：Front"));
 }
+TEST_F(PrintTemplateTest, PrinterWindowStoresTheKindsAndSetsTheDefault) { PrinterWindowStoresTheKindsAndSetsTheDefault(); }
+TEST_F(PrintTemplateOnPostgres, PrinterWindowStoresTheKindsAndSetsTheDefault) { PrinterWindowStoresTheKindsAndSetsTheDefault(); }
 
 }  // namespace

@@ -60,17 +60,25 @@ class ShowcaseTest : public TAdminTest {
       if (aList->item(i)->text() == aText) aList->item(i)->setCheckState(Qt::Checked);
   }
   TDialogAnswerer FAnswerer;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void NoCategoryNoWindow();
+  void GoodsBatchSkipsWhatTheCategoryListsAndSaveNumbersEveryCategory();
+  void StaffAreFiledByArchivesIdAndAnotherShopsListIsReadOnly();
 };
+using ShowcaseOnPostgres = AdminOnPostgres<ShowcaseTest>;
 
-TEST_F(ShowcaseTest, NoCategoryNoWindow) {
+void ShowcaseTest::NoCategoryNoWindow() {
   Sql(QStringLiteral("DELETE FROM T_SHOWWORKERTYPE"));
   FAnswerer.Answer(ID::OK);
   TShowWorkerForm form;
   EXPECT_FALSE(form.Ready());
   EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"请先在基础信息菜单中设置展示员工类型！"));
 }
+TEST_F(ShowcaseTest, NoCategoryNoWindow) { NoCategoryNoWindow(); }
+TEST_F(ShowcaseOnPostgres, NoCategoryNoWindow) { NoCategoryNoWindow(); }
 
-TEST_F(ShowcaseTest, GoodsBatchSkipsWhatTheCategoryListsAndSaveNumbersEveryCategory) {
+void ShowcaseTest::GoodsBatchSkipsWhatTheCategoryListsAndSaveNumbersEveryCategory() {
   TShowGoodsForm form;
   ASSERT_TRUE(form.Ready());
   EXPECT_EQ(form.windowTitle(), QStringLiteral(u"展示项目编辑"));
@@ -113,7 +121,7 @@ TEST_F(ShowcaseTest, GoodsBatchSkipsWhatTheCategoryListsAndSaveNumbersEveryCateg
   EXPECT_TRUE(form.bbtnSave->isEnabled());
   // Saved together: consecutive final ids in row order, both categories.
   form.bbtnSave->click();
-  EXPECT_EQ(One(QStringLiteral("SELECT GROUP_CONCAT(F_TYPEID || F_GOODSID, ' ') FROM (SELECT * FROM T_SHOWGOODS ORDER BY F_AUTOID)")),
+  EXPECT_EQ(Joined(QStringLiteral("SELECT F_TYPEID || F_GOODSID FROM T_SHOWGOODS ORDER BY F_AUTOID")),
             QStringLiteral("AG2 AG1 BG2"));
   EXPECT_EQ(One(QStringLiteral("SELECT MAX(F_AUTOID) - MIN(F_AUTOID) FROM T_SHOWGOODS")), QStringLiteral("2"));
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_SHOWGOODS WHERE F_AUTOID < 0")), QStringLiteral("0"));
@@ -125,8 +133,10 @@ TEST_F(ShowcaseTest, GoodsBatchSkipsWhatTheCategoryListsAndSaveNumbersEveryCateg
   EXPECT_TRUE(FitProblems(&form, false).isEmpty()) << FitProblems(&form, false).join(u'\n').toStdString();
   EXPECT_TRUE(UnreadableColumnsAndDates(&form).isEmpty()) << UnreadableColumnsAndDates(&form).join(u'\n').toStdString();
 }
+TEST_F(ShowcaseTest, GoodsBatchSkipsWhatTheCategoryListsAndSaveNumbersEveryCategory) { GoodsBatchSkipsWhatTheCategoryListsAndSaveNumbersEveryCategory(); }
+TEST_F(ShowcaseOnPostgres, GoodsBatchSkipsWhatTheCategoryListsAndSaveNumbersEveryCategory) { GoodsBatchSkipsWhatTheCategoryListsAndSaveNumbersEveryCategory(); }
 
-TEST_F(ShowcaseTest, StaffAreFiledByArchivesIdAndAnotherShopsListIsReadOnly) {
+void ShowcaseTest::StaffAreFiledByArchivesIdAndAnotherShopsListIsReadOnly() {
   Sql(QStringLiteral("INSERT INTO T_SHOWWORKER (F_AUTOID, F_TYPEID, F_WORKERID, F_SHOPID) VALUES (5, 'S', '001-A8', '001'), "
                      "(6, 'S', '002-A1', '002')"));
   UserPopedom = Rights({23});
@@ -142,7 +152,7 @@ TEST_F(ShowcaseTest, StaffAreFiledByArchivesIdAndAnotherShopsListIsReadOnly) {
   EXPECT_EQ(entries->RecordCount(), 2);
   form.imgClose->click();
   form.bbtnSave->click();
-  EXPECT_EQ(One(QStringLiteral("SELECT GROUP_CONCAT(F_WORKERID) FROM (SELECT F_WORKERID FROM T_SHOWWORKER WHERE F_SHOPID = '001' ORDER BY F_WORKERID)")),
+  EXPECT_EQ(Joined(QStringLiteral("SELECT F_WORKERID FROM T_SHOWWORKER WHERE F_SHOPID = '001' ORDER BY F_WORKERID"), u','),
             QStringLiteral("001-A8,001-A9"));
   // Another shop's list: loaded, but no adding, deleting or batch.
   EXPECT_TRUE(form.cxlcbShopId->isEnabled());
@@ -155,6 +165,8 @@ TEST_F(ShowcaseTest, StaffAreFiledByArchivesIdAndAnotherShopsListIsReadOnly) {
   EXPECT_TRUE(form.bbtnSave->isEnabled());
   EXPECT_TRUE(form.bbtnCancel->isEnabled());
 }
+TEST_F(ShowcaseTest, StaffAreFiledByArchivesIdAndAnotherShopsListIsReadOnly) { StaffAreFiledByArchivesIdAndAnotherShopsListIsReadOnly(); }
+TEST_F(ShowcaseOnPostgres, StaffAreFiledByArchivesIdAndAnotherShopsListIsReadOnly) { StaffAreFiledByArchivesIdAndAnotherShopsListIsReadOnly(); }
 
 // Enter moves on from the grid of both showcase windows.
 TEST_F(ShowcaseTest, EnterMovesOnFromTheGrid) {

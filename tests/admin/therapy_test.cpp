@@ -28,9 +28,14 @@ class TherapyTest : public TAdminTest {
                        "INSERT INTO T_POINT (F_ID, F_NAME) VALUES ('P1', '合谷'), ('P2', '足三里'), ('P3', '内关')"));
   }
   TDialogAnswerer FAnswerer;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void PointsSavedByTypedKeyAndClosingDropsUnsavedRows();
+  void PlansPickCommaListsAndSaveSilentlyWithoutChanges();
 };
+using TherapyOnPostgres = AdminOnPostgres<TherapyTest>;
 
-TEST_F(TherapyTest, PointsSavedByTypedKeyAndClosingDropsUnsavedRows) {
+void TherapyTest::PointsSavedByTypedKeyAndClosingDropsUnsavedRows() {
   TPointBrowseForm points;
   EXPECT_EQ(points.windowTitle(), QStringLiteral(u"穴位管理"));
   ASSERT_NE(points.bbtnChangeID, nullptr);
@@ -70,8 +75,10 @@ TEST_F(TherapyTest, PointsSavedByTypedKeyAndClosingDropsUnsavedRows) {
   EXPECT_FALSE(shared->Locate(QStringLiteral("F_NAME"), Variant(QStringLiteral(u"重复"))));
   EXPECT_EQ(shared->RecordCount(), 4);
 }
+TEST_F(TherapyTest, PointsSavedByTypedKeyAndClosingDropsUnsavedRows) { PointsSavedByTypedKeyAndClosingDropsUnsavedRows(); }
+TEST_F(TherapyOnPostgres, PointsSavedByTypedKeyAndClosingDropsUnsavedRows) { PointsSavedByTypedKeyAndClosingDropsUnsavedRows(); }
 
-TEST_F(TherapyTest, PlansPickCommaListsAndSaveSilentlyWithoutChanges) {
+void TherapyTest::PlansPickCommaListsAndSaveSilentlyWithoutChanges() {
   TCaseHistoryfrom plans;
   EXPECT_EQ(plans.windowTitle(), QStringLiteral(u"理疗方案"));
   CdsDSSM->cdsPoint()->SetData(TBaseInfoRuleClient().GetAll(10, true, false));
@@ -120,5 +127,7 @@ TEST_F(TherapyTest, PlansPickCommaListsAndSaveSilentlyWithoutChanges) {
   EXPECT_EQ(FAnswerer.Calls().size(), shown);
   EXPECT_TRUE(plans.bbtnSave->isEnabled());
 }
+TEST_F(TherapyTest, PlansPickCommaListsAndSaveSilentlyWithoutChanges) { PlansPickCommaListsAndSaveSilentlyWithoutChanges(); }
+TEST_F(TherapyOnPostgres, PlansPickCommaListsAndSaveSilentlyWithoutChanges) { PlansPickCommaListsAndSaveSilentlyWithoutChanges(); }
 
 }  // namespace

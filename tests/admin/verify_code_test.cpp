@@ -37,9 +37,16 @@ class VerifyCodeTest : public TAdminTest {
   void Pass(int aSeconds) { FNow = FNow.IncSecond(aSeconds); }
   TDateTime FNow = At(2026, 5, 1, 10, 0, 0);
   QStringList FGuids;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void TheCodeIsTheFirstFiveDigitsOfAGuidAndNeverKeptPlain();
+  void AWrongEntryKeepsTheCodeAndElevenWholeMinutesEndIt();
+  void TheDialogSendsByTheHandOffFileCountsDownAndVerifies();
+  void WithAutomaticCodesShowingTheDialogSendsTheFirstOne();
 };
+using VerifyCodeOnPostgres = AdminOnPostgres<VerifyCodeTest>;
 
-TEST_F(VerifyCodeTest, TheCodeIsTheFirstFiveDigitsOfAGuidAndNeverKeptPlain) {
+void VerifyCodeTest::TheCodeIsTheFirstFiveDigitsOfAGuidAndNeverKeptPlain() {
   const struct {
     const char* guid;
     const char* code;
@@ -57,8 +64,10 @@ TEST_F(VerifyCodeTest, TheCodeIsTheFirstFiveDigitsOfAGuidAndNeverKeptPlain) {
   Pass(1);
   EXPECT_TRUE(code.IsValid());
 }
+TEST_F(VerifyCodeTest, TheCodeIsTheFirstFiveDigitsOfAGuidAndNeverKeptPlain) { TheCodeIsTheFirstFiveDigitsOfAGuidAndNeverKeptPlain(); }
+TEST_F(VerifyCodeOnPostgres, TheCodeIsTheFirstFiveDigitsOfAGuidAndNeverKeptPlain) { TheCodeIsTheFirstFiveDigitsOfAGuidAndNeverKeptPlain(); }
 
-TEST_F(VerifyCodeTest, AWrongEntryKeepsTheCodeAndElevenWholeMinutesEndIt) {
+void VerifyCodeTest::AWrongEntryKeepsTheCodeAndElevenWholeMinutesEndIt() {
   TCVCode code;
   code.Init(QStringLiteral("13800000000"), QStringLiteral("M1"), QStringLiteral("张三"));
   QString plain;
@@ -79,8 +88,10 @@ TEST_F(VerifyCodeTest, AWrongEntryKeepsTheCodeAndElevenWholeMinutesEndIt) {
   EXPECT_EQ(message, QStringLiteral(u"验证码校验失败, 请重新发送"));
   EXPECT_TRUE(code.ID.isEmpty());
 }
+TEST_F(VerifyCodeTest, AWrongEntryKeepsTheCodeAndElevenWholeMinutesEndIt) { AWrongEntryKeepsTheCodeAndElevenWholeMinutesEndIt(); }
+TEST_F(VerifyCodeOnPostgres, AWrongEntryKeepsTheCodeAndElevenWholeMinutesEndIt) { AWrongEntryKeepsTheCodeAndElevenWholeMinutesEndIt(); }
 
-TEST_F(VerifyCodeTest, TheDialogSendsByTheHandOffFileCountsDownAndVerifies) {
+void VerifyCodeTest::TheDialogSendsByTheHandOffFileCountsDownAndVerifies() {
   EXPECT_THROW(TVerifyCodeForm(QStringLiteral("M1"), QString(), QStringLiteral("停卡"), QStringLiteral("张三")),
                EWexoException);
   TVerifyCodeForm form(QStringLiteral("M1"), QStringLiteral("13800000000"), QStringLiteral("停卡"), QStringLiteral("张三"));
@@ -121,8 +132,10 @@ TEST_F(VerifyCodeTest, TheDialogSendsByTheHandOffFileCountsDownAndVerifies) {
   form.Check();
   EXPECT_EQ(form.result(), QDialog::Accepted);
 }
+TEST_F(VerifyCodeTest, TheDialogSendsByTheHandOffFileCountsDownAndVerifies) { TheDialogSendsByTheHandOffFileCountsDownAndVerifies(); }
+TEST_F(VerifyCodeOnPostgres, TheDialogSendsByTheHandOffFileCountsDownAndVerifies) { TheDialogSendsByTheHandOffFileCountsDownAndVerifies(); }
 
-TEST_F(VerifyCodeTest, WithAutomaticCodesShowingTheDialogSendsTheFirstOne) {
+void VerifyCodeTest::WithAutomaticCodesShowingTheDialogSendsTheFirstOne() {
   ShopParameter.AutoClientVCode = true;
   TVerifyCodeForm form(QStringLiteral("M1"), QStringLiteral("13800000000"), QStringLiteral("换卡"), QStringLiteral("张三"));
   form.show();
@@ -130,5 +143,7 @@ TEST_F(VerifyCodeTest, WithAutomaticCodesShowingTheDialogSendsTheFirstOne) {
   EXPECT_EQ(form.btnSend->text(), QStringLiteral(u"重新发送"));
   EXPECT_FALSE(form.btnSend->isEnabled());
 }
+TEST_F(VerifyCodeTest, WithAutomaticCodesShowingTheDialogSendsTheFirstOne) { WithAutomaticCodesShowingTheDialogSendsTheFirstOne(); }
+TEST_F(VerifyCodeOnPostgres, WithAutomaticCodesShowingTheDialogSendsTheFirstOne) { WithAutomaticCodesShowingTheDialogSendsTheFirstOne(); }
 
 }  // namespace

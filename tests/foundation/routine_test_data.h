@@ -98,6 +98,11 @@ class TRoutineServerTest : public ::testing::Test {
   static QString Joined(const QString& sql, QChar separator = u' ') {
     return JoinedColumn(FFixture->Server().Database(), sql, separator);
   }
+  // Every row in the statement's order, its columns joined by one
+  // separator and the rows by the other.
+  static QString Rows(const QString& sql, QChar columns = u'|', QChar rows = u' ') {
+    return JoinedRows(FFixture->Server().Database(), sql, columns, rows);
+  }
 
   inline static TProxyFixture* FFixture = nullptr;
 

@@ -44,9 +44,18 @@ class GoodsEditorTest : public TGoodsServerTest {
     Put(g, "F_STARTTIMES", Variant(60));
     g->Post();
   }
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void ServiceItemEndToEnd();
+  void RefusedNewItemKeepsItsRowsAndMakesNoLink();
+  void SecondWorkstationRefusedWithItsEditsKept();
+  void ChangeLogNamesCommissionChanges();
+  void ConsoleCategoryNamesAreUniqueOverAllTypes();
+  void TastesWithSeparatorsAndQuotesComeBackWhole();
 };
+using GoodsEditorOnPostgres = GoodsOnPostgres<GoodsEditorTest>;
 
-TEST_F(GoodsEditorTest, ServiceItemEndToEnd) {
+void GoodsEditorTest::ServiceItemEndToEnd() {
   TGoodsEditor e;
   e.SetShowType(Goods::ServiceKind);
   e.SetID(QString());
@@ -127,10 +136,12 @@ TEST_F(GoodsEditorTest, ServiceItemEndToEnd) {
   EXPECT_EQ(TCashCalcBehavior::GetClientPriceByTime(id, S("D2"), Currency(168), S("21:30:00")), Currency(128));
   EXPECT_EQ(TCashCalcBehavior::GetClientPriceByTime(id, S("D2"), Currency(168), S("14:00:00")), Currency(168));
 }
+TEST_F(GoodsEditorTest, ServiceItemEndToEnd) { ServiceItemEndToEnd(); }
+TEST_F(GoodsEditorOnPostgres, ServiceItemEndToEnd) { ServiceItemEndToEnd(); }
 
 // The server refuses the packet half way: nothing is stored, no console
 // link is saved for the item that never got its id, every edit is kept.
-TEST_F(GoodsEditorTest, RefusedNewItemKeepsItsRowsAndMakesNoLink) {
+void GoodsEditorTest::RefusedNewItemKeepsItsRowsAndMakesNoLink() {
   TGoodsEditor e;
   e.SetShowType(Goods::ServiceKind);
   e.SetID(QString());
@@ -165,9 +176,11 @@ TEST_F(GoodsEditorTest, RefusedNewItemKeepsItsRowsAndMakesNoLink) {
   EXPECT_EQ(One(S("SELECT COUNT(*) FROM T_SHOPGOODS WHERE F_GOODSID = '") + id + u'\''), S("1"));
   EXPECT_EQ(One(S("SELECT COUNT(*) FROM T_GLANCEGOODSDETAIL WHERE F_GOODSID = '") + id + u'\''), S("1"));
 }
+TEST_F(GoodsEditorTest, RefusedNewItemKeepsItsRowsAndMakesNoLink) { RefusedNewItemKeepsItsRowsAndMakesNoLink(); }
+TEST_F(GoodsEditorOnPostgres, RefusedNewItemKeepsItsRowsAndMakesNoLink) { RefusedNewItemKeepsItsRowsAndMakesNoLink(); }
 
 // Two workstations on one item: the second save is refused, its edits kept.
-TEST_F(GoodsEditorTest, SecondWorkstationRefusedWithItsEditsKept) {
+void GoodsEditorTest::SecondWorkstationRefusedWithItsEditsKept() {
   TGoodsEditor first, second;
   for (TGoodsEditor* e : {&first, &second}) {
     e->SetShowType(Goods::ServiceKind);
@@ -197,8 +210,10 @@ TEST_F(GoodsEditorTest, SecondWorkstationRefusedWithItsEditsKept) {
   EXPECT_EQ(One(S("SELECT F_REMARK FROM T_UPDATELOG WHERE F_KEYID = 'D005' ORDER BY F_DATETIME DESC, F_REMARK")),
             QStringLiteral(u"项目编号:005 项目名:肩颈按摩 "));
 }
+TEST_F(GoodsEditorTest, SecondWorkstationRefusedWithItsEditsKept) { SecondWorkstationRefusedWithItsEditsKept(); }
+TEST_F(GoodsEditorOnPostgres, SecondWorkstationRefusedWithItsEditsKept) { SecondWorkstationRefusedWithItsEditsKept(); }
 
-TEST_F(GoodsEditorTest, ChangeLogNamesCommissionChanges) {
+void GoodsEditorTest::ChangeLogNamesCommissionChanges() {
   TGoodsEditor e;
   e.SetShowType(Goods::ServiceKind);
   e.SetID(S("D004"));
@@ -224,8 +239,10 @@ TEST_F(GoodsEditorTest, ChangeLogNamesCommissionChanges) {
   EXPECT_EQ(d->FieldByName(S("F_ADDDEDUCT"))->AsCurrency(), Currency(12));
   EXPECT_EQ(d->FieldByName(S("F_ADDDEDUCTTYPE"))->AsString(), S("%"));
 }
+TEST_F(GoodsEditorTest, ChangeLogNamesCommissionChanges) { ChangeLogNamesCommissionChanges(); }
+TEST_F(GoodsEditorOnPostgres, ChangeLogNamesCommissionChanges) { ChangeLogNamesCommissionChanges(); }
 
-TEST_F(GoodsEditorTest, ConsoleCategoryNamesAreUniqueOverAllTypes) {
+void GoodsEditorTest::ConsoleCategoryNamesAreUniqueOverAllTypes() {
   TGoodsEditor e;
   e.SetShowType(Goods::ServiceKind);
   e.SetID(S("D001"));
@@ -234,9 +251,11 @@ TEST_F(GoodsEditorTest, ConsoleCategoryNamesAreUniqueOverAllTypes) {
   EXPECT_EQ(e.AddK5Category(S("1"), QStringLiteral(u"名茶")), QStringLiteral(u"小类名已经存在了,在大类[茶水]中."));
   EXPECT_EQ(e.K5CategoryNames(S("2")).mid(0, 2), (QStringList{QStringLiteral(u"足疗"), QStringLiteral(u"按摩")}));
 }
+TEST_F(GoodsEditorTest, ConsoleCategoryNamesAreUniqueOverAllTypes) { ConsoleCategoryNamesAreUniqueOverAllTypes(); }
+TEST_F(GoodsEditorOnPostgres, ConsoleCategoryNamesAreUniqueOverAllTypes) { ConsoleCategoryNamesAreUniqueOverAllTypes(); }
 
 // Names with ";" and double quotes are stored quoted and come back whole.
-TEST_F(GoodsEditorTest, TastesWithSeparatorsAndQuotesComeBackWhole) {
+void GoodsEditorTest::TastesWithSeparatorsAndQuotesComeBackWhole() {
   TGoodsTastes t;
   t.LoadTastes();
   const int shop = t.Tastes()->RecordCount();
@@ -266,5 +285,7 @@ TEST_F(GoodsEditorTest, TastesWithSeparatorsAndQuotesComeBackWhole) {
   ASSERT_EQ(again.SaveGoodsTaste(message), QString());
   EXPECT_EQ(One(S("SELECT COALESCE(F_TASTE, '') FROM T_GOODSTASTE WHERE F_GOODSID = 'D008'")), S(""));
 }
+TEST_F(GoodsEditorTest, TastesWithSeparatorsAndQuotesComeBackWhole) { TastesWithSeparatorsAndQuotesComeBackWhole(); }
+TEST_F(GoodsEditorOnPostgres, TastesWithSeparatorsAndQuotesComeBackWhole) { TastesWithSeparatorsAndQuotesComeBackWhole(); }
 
 }  // namespace

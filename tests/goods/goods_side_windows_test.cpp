@@ -50,7 +50,22 @@ namespace {
 
 using S = QString;
 
-class GoodsSideWindowsTest : public TGoodsWindowSuite {};
+class GoodsSideWindowsTest : public TGoodsWindowSuite {
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void CompositionStoresAmountsInMainUnits();
+  void AreasSetForTheChosenItemsAndClearedWithNoneTicked();
+  void ShopMarksOfSeveralItemsSavedOnce();
+  void BatchPricesAllOrNothing();
+  void AddOnEditorOffersTitlesAndNumbersByShop();
+  void SubTypesProposeIdsRefuseReservedNamesAndSave();
+  void GoodsTastesChosenAndSaved();
+  void SecondUnitShownAndNotTakenAsTheMainUnit();
+  void CommissionGridsShowAndTakeJobTitlesByName();
+  void EditorSettingsShownByKindAndSaved();
+  void ListCaptionsHiddenPricesPrintExportAndLayout();
+};
+using GoodsSideWindowsOnPostgres = GoodsOnPostgres<GoodsSideWindowsTest>;
 
 TEST_F(GoodsSideWindowsTest, WindowsFitA1024By768Screen) {
   std::vector<std::pair<const char*, std::unique_ptr<QWidget>>> windows;
@@ -84,7 +99,7 @@ TEST_F(GoodsSideWindowsTest, WindowsFitA1024By768Screen) {
 }
 
 // Unit amounts times the chosen unit's rate; a new item starts with one row.
-TEST_F(GoodsSideWindowsTest, CompositionStoresAmountsInMainUnits) {
+void GoodsSideWindowsTest::CompositionStoresAmountsInMainUnits() {
   TGoodsDetailEdiTForm detail;
   detail.HintMilliseconds = 0;
   detail.SetGoodsID(S("D005"));
@@ -112,8 +127,10 @@ TEST_F(GoodsSideWindowsTest, CompositionStoresAmountsInMainUnits) {
   ASSERT_TRUE(again.Save());
   EXPECT_EQ(One(S("SELECT COUNT(*) FROM T_GOODSDETAIL WHERE F_GOODSID = 'D005'")), S("0"));
 }
+TEST_F(GoodsSideWindowsTest, CompositionStoresAmountsInMainUnits) { CompositionStoresAmountsInMainUnits(); }
+TEST_F(GoodsSideWindowsOnPostgres, CompositionStoresAmountsInMainUnits) { CompositionStoresAmountsInMainUnits(); }
 
-TEST_F(GoodsSideWindowsTest, AreasSetForTheChosenItemsAndClearedWithNoneTicked) {
+void GoodsSideWindowsTest::AreasSetForTheChosenItemsAndClearedWithNoneTicked() {
   if (!BaseDSSM->cdsT_ROOMTYPE->Active()) BaseDSSM->cdsT_ROOMTYPE->SetData(TBaseInfoRuleClient().GetAll(4, true, false));
   TGoodsAreaForm areas;
   const int all = areas.Left()->RecordCount();
@@ -143,9 +160,11 @@ TEST_F(GoodsSideWindowsTest, AreasSetForTheChosenItemsAndClearedWithNoneTicked) 
   EXPECT_NE(One(S("SELECT F_SMTTypeName FROM T_GOODS WHERE F_ID = 'D002'")), S(""));
   Sql(S("UPDATE T_GOODS SET F_SMTTypeName = NULL WHERE F_ID = 'D002'"));
 }
+TEST_F(GoodsSideWindowsTest, AreasSetForTheChosenItemsAndClearedWithNoneTicked) { AreasSetForTheChosenItemsAndClearedWithNoneTicked(); }
+TEST_F(GoodsSideWindowsOnPostgres, AreasSetForTheChosenItemsAndClearedWithNoneTicked) { AreasSetForTheChosenItemsAndClearedWithNoneTicked(); }
 
 // Marks of several items, the last one on screen included, saved at once.
-TEST_F(GoodsSideWindowsTest, ShopMarksOfSeveralItemsSavedOnce) {
+void GoodsSideWindowsTest::ShopMarksOfSeveralItemsSavedOnce() {
   TClientDataSet* shopList = CdsDSSM->cdsShop();
   shopList->Append();
   shopList->FieldByName(S("F_ID"))->SetAsString(S("002"));
@@ -178,9 +197,11 @@ TEST_F(GoodsSideWindowsTest, ShopMarksOfSeveralItemsSavedOnce) {
   shopList->Delete();
   shopList->MergeChangeLog();
 }
+TEST_F(GoodsSideWindowsTest, ShopMarksOfSeveralItemsSavedOnce) { ShopMarksOfSeveralItemsSavedOnce(); }
+TEST_F(GoodsSideWindowsOnPostgres, ShopMarksOfSeveralItemsSavedOnce) { ShopMarksOfSeveralItemsSavedOnce(); }
 
 // One unpriced row sends nothing; priced items leave the tick list.
-TEST_F(GoodsSideWindowsTest, BatchPricesAllOrNothing) {
+void GoodsSideWindowsTest::BatchPricesAllOrNothing() {
   TBatchAddClientPriceForm batch;
   batch.HintMilliseconds = 0;
   int saved = 0;
@@ -224,10 +245,12 @@ TEST_F(GoodsSideWindowsTest, BatchPricesAllOrNothing) {
   EXPECT_EQ(batch.Grid()->RecordCount(), all - 4);  // 足浴, 全身按摩, 采耳 and 绿茶 are priced
   Sql(S("DELETE FROM T_CLIENTPRICE WHERE F_GOODSID IN ('D007', 'D008')"));
 }
+TEST_F(GoodsSideWindowsTest, BatchPricesAllOrNothing) { BatchPricesAllOrNothing(); }
+TEST_F(GoodsSideWindowsOnPostgres, BatchPricesAllOrNothing) { BatchPricesAllOrNothing(); }
 
 // Job titles of the item's commission rows less those of type 1; new rows
 // numbered by the workstation's shop.
-TEST_F(GoodsSideWindowsTest, AddOnEditorOffersTitlesAndNumbersByShop) {
+void GoodsSideWindowsTest::AddOnEditorOffersTitlesAndNumbersByShop() {
   Sql(S("UPDATE T_HEADSHIP SET F_TYPE = 1 WHERE F_ID = 'D3';"
         "INSERT INTO T_GOODSDEDUCTDETAIL (F_AUTOID, F_GOODSID, F_HEADSHIPID) VALUES (990001, 'D001', 'D2'), (990002, 'D001', 'D3')"));
   BaseDSSM->cdsT_HEADSHIP->SetData(TBaseInfoRuleClient().GetAll(2, true, false));
@@ -263,8 +286,10 @@ TEST_F(GoodsSideWindowsTest, AddOnEditorOffersTitlesAndNumbersByShop) {
   EXPECT_EQ(Answers.Last().text, QStringLiteral(u"项目名称不能为空！"));
   Sql(S("UPDATE T_HEADSHIP SET F_TYPE = 0 WHERE F_ID = 'D3'; DELETE FROM T_GOODSDEDUCTDETAIL WHERE F_AUTOID >= 990001"));
 }
+TEST_F(GoodsSideWindowsTest, AddOnEditorOffersTitlesAndNumbersByShop) { AddOnEditorOffersTitlesAndNumbersByShop(); }
+TEST_F(GoodsSideWindowsOnPostgres, AddOnEditorOffersTitlesAndNumbersByShop) { AddOnEditorOffersTitlesAndNumbersByShop(); }
 
-TEST_F(GoodsSideWindowsTest, SubTypesProposeIdsRefuseReservedNamesAndSave) {
+void GoodsSideWindowsTest::SubTypesProposeIdsRefuseReservedNamesAndSave() {
   TGoodsType1Form types;
   types.HintMilliseconds = 0;
   types.SetShowType(QStringLiteral(u"产品"));
@@ -292,8 +317,10 @@ TEST_F(GoodsSideWindowsTest, SubTypesProposeIdsRefuseReservedNamesAndSave) {
   EXPECT_TRUE(EnterMovesOnFrom(types.grdType));
   Sql(S("DELETE FROM T_GOODSTYPE1 WHERE F_ID = 'X31'"));
 }
+TEST_F(GoodsSideWindowsTest, SubTypesProposeIdsRefuseReservedNamesAndSave) { SubTypesProposeIdsRefuseReservedNamesAndSave(); }
+TEST_F(GoodsSideWindowsOnPostgres, SubTypesProposeIdsRefuseReservedNamesAndSave) { SubTypesProposeIdsRefuseReservedNamesAndSave(); }
 
-TEST_F(GoodsSideWindowsTest, GoodsTastesChosenAndSaved) {
+void GoodsSideWindowsTest::GoodsTastesChosenAndSaved() {
   TGoodsTasteForm taste;
   ASSERT_TRUE(taste.LoadData(S("D009")));
   EXPECT_EQ(taste.lblName->text(), QStringLiteral(u"菊花茶"));
@@ -314,10 +341,12 @@ TEST_F(GoodsSideWindowsTest, GoodsTastesChosenAndSaved) {
   CurrentShopID = S("001");
   Sql(S("DELETE FROM T_GOODSTASTE WHERE F_GOODSID = 'D009'"));
 }
+TEST_F(GoodsSideWindowsTest, GoodsTastesChosenAndSaved) { GoodsTastesChosenAndSaved(); }
+TEST_F(GoodsSideWindowsOnPostgres, GoodsTastesChosenAndSaved) { GoodsTastesChosenAndSaved(); }
 
 // The hidden boxes show the stored secondary unit; the main unit set to it
 // is refused and nothing is sent.
-TEST_F(GoodsSideWindowsTest, SecondUnitShownAndNotTakenAsTheMainUnit) {
+void GoodsSideWindowsTest::SecondUnitShownAndNotTakenAsTheMainUnit() {
   TGoodsEdiTForm editor;
   editor.SetShowType(Goods::StockKind);
   editor.SetID(S("D011"));
@@ -339,10 +368,12 @@ TEST_F(GoodsSideWindowsTest, SecondUnitShownAndNotTakenAsTheMainUnit) {
   service.SetID(S("D001"));
   EXPECT_EQ(service.edtRate->text(), S(""));
 }
+TEST_F(GoodsSideWindowsTest, SecondUnitShownAndNotTakenAsTheMainUnit) { SecondUnitShownAndNotTakenAsTheMainUnit(); }
+TEST_F(GoodsSideWindowsOnPostgres, SecondUnitShownAndNotTakenAsTheMainUnit) { SecondUnitShownAndNotTakenAsTheMainUnit(); }
 
 // The commission grids of an item and of a template show the job title by
 // name and take the one chosen by name.
-TEST_F(GoodsSideWindowsTest, CommissionGridsShowAndTakeJobTitlesByName) {
+void GoodsSideWindowsTest::CommissionGridsShowAndTakeJobTitlesByName() {
   TGoodsEdiTForm editor;
   editor.SetShowType(Goods::ServiceKind);
   editor.SetID(S("D001"));
@@ -366,10 +397,12 @@ TEST_F(GoodsSideWindowsTest, CommissionGridsShowAndTakeJobTitlesByName) {
     EXPECT_EQ(cell.data(Qt::EditRole).toString(), S("D2"));
   }
 }
+TEST_F(GoodsSideWindowsTest, CommissionGridsShowAndTakeJobTitlesByName) { CommissionGridsShowAndTakeJobTitlesByName(); }
+TEST_F(GoodsSideWindowsOnPostgres, CommissionGridsShowAndTakeJobTitlesByName) { CommissionGridsShowAndTakeJobTitlesByName(); }
 
 // The item's settings beyond price and units: shown by kind, typed, ticked
 // and chosen into the record and saved with it.
-TEST_F(GoodsSideWindowsTest, EditorSettingsShownByKindAndSaved) {
+void GoodsSideWindowsTest::EditorSettingsShownByKindAndSaved() {
   const bool keptTime = SystemParameter.IsUserGoodsTime, keptQueue = ShopParameter.IsUseWorkerQueue;
   TGoodsEdiTForm stock;
   stock.SetShowType(Goods::StockKind);
@@ -389,7 +422,8 @@ TEST_F(GoodsSideWindowsTest, EditorSettingsShownByKindAndSaved) {
   emit stock.edtCost->editingFinished();
   stock.chkStopped->click();
   stock.Save();
-  EXPECT_EQ(One(S("SELECT F_SAFEAMOUNT || '|' || F_COSTTYPE || '|' || F_COST || '|' || F_AVAILABLE FROM T_GOODS WHERE F_ID = 'D010'")),
+  EXPECT_EQ(JoinedRows(FFixture->Server().Database(),
+                       S("SELECT F_SAFEAMOUNT, F_COSTTYPE, F_COST, F_AVAILABLE FROM T_GOODS WHERE F_ID = 'D010'"), u'|', u' '),
             S("15|%|40|0"));
   EXPECT_TRUE(stock.chkStopped->isChecked());
   EXPECT_TRUE(stock.lblModified->text().contains(S("admin"))) << stock.lblModified->text().toStdString();
@@ -417,8 +451,10 @@ TEST_F(GoodsSideWindowsTest, EditorSettingsShownByKindAndSaved) {
   emit service.cbbCaseHistoryType->activated(service.cbbCaseHistoryType->currentIndex());
   service.Save();
   const QString area = service.ccbArea->Description(1);
-  EXPECT_EQ(One(S("SELECT F_SMTTypeName || '|' || F_ISCLEANWATER || '|' || F_TIMINGTYPE || '|' || F_TIMES || '|' || "
-                  "F_CASEHISTORYTYPE FROM T_GOODS WHERE F_ID = 'D002'")),
+  EXPECT_EQ(JoinedRows(FFixture->Server().Database(),
+                       S("SELECT F_SMTTypeName, F_ISCLEANWATER, F_TIMINGTYPE, F_TIMES, F_CASEHISTORYTYPE FROM T_GOODS "
+                         "WHERE F_ID = 'D002'"),
+                       u'|', u' '),
             S(";%1:%2|1|1|30|").arg(area.size()).arg(area) + QStringLiteral(u"推拿"));
   Sql(S("UPDATE T_GOODS SET F_SMTTypeName = NULL, F_ISCLEANWATER = NULL, F_TIMINGTYPE = NULL, F_TIMES = NULL, "
         "F_CASEHISTORYTYPE = NULL WHERE F_ID = 'D002'"));
@@ -431,8 +467,10 @@ TEST_F(GoodsSideWindowsTest, EditorSettingsShownByKindAndSaved) {
   SystemParameter.IsUserGoodsTime = keptTime;
   ShopParameter.IsUseWorkerQueue = keptQueue;
 }
+TEST_F(GoodsSideWindowsTest, EditorSettingsShownByKindAndSaved) { EditorSettingsShownByKindAndSaved(); }
+TEST_F(GoodsSideWindowsOnPostgres, EditorSettingsShownByKindAndSaved) { EditorSettingsShownByKindAndSaved(); }
 
-TEST_F(GoodsSideWindowsTest, ListCaptionsHiddenPricesPrintExportAndLayout) {
+void GoodsSideWindowsTest::ListCaptionsHiddenPricesPrintExportAndLayout() {
   const QString kept = SystemParameter.GTServe;
   SystemParameter.GTServe = QStringLiteral(u"足道");
   TGoodsBrowseForm list;
@@ -532,5 +570,7 @@ TEST_F(GoodsSideWindowsTest, ListCaptionsHiddenPricesPrintExportAndLayout) {
   stock.ResetLayout();
   EXPECT_FALSE(QFileInfo::exists(layout));
 }
+TEST_F(GoodsSideWindowsTest, ListCaptionsHiddenPricesPrintExportAndLayout) { ListCaptionsHiddenPricesPrintExportAndLayout(); }
+TEST_F(GoodsSideWindowsOnPostgres, ListCaptionsHiddenPricesPrintExportAndLayout) { ListCaptionsHiddenPricesPrintExportAndLayout(); }
 
 }  // namespace

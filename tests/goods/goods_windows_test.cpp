@@ -32,7 +32,16 @@ namespace {
 
 using S = QString;
 
-class GoodsWindowsTest : public TGoodsWindowSuite {};
+class GoodsWindowsTest : public TGoodsWindowSuite {
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void ServiceListShowsBothLevelsOfTheCurrentItem();
+  void DefaultItemsMoveBetweenTheTabs();
+  void EditorShowsAnItemOnBothTabs();
+  void MemberPriceWindowRefusesAPricedCombination();
+  void ConsoleLayoutAddsMovesAndSaves();
+};
+using GoodsWindowsOnPostgres = GoodsOnPostgres<GoodsWindowsTest>;
 
 TEST_F(GoodsWindowsTest, MenuCommandsOpenTheGoodsWindowsWithTheirRights) {
   TModuleRegistry registry;
@@ -60,7 +69,7 @@ TEST_F(GoodsWindowsTest, MenuCommandsOpenTheGoodsWindowsWithTheirRights) {
   }
 }
 
-TEST_F(GoodsWindowsTest, ServiceListShowsBothLevelsOfTheCurrentItem) {
+void GoodsWindowsTest::ServiceListShowsBothLevelsOfTheCurrentItem() {
   TGoodsBrowseForm list;
   list.SetShowType(Goods::ServiceKind);
   list.resize(1000, 700);
@@ -80,8 +89,10 @@ TEST_F(GoodsWindowsTest, ServiceListShowsBothLevelsOfTheCurrentItem) {
   EXPECT_TRUE(stock.cdsVGoods()->Locate(S("F_ID"), Variant(S("D011"))));
   EXPECT_FALSE(stock.cdsVGoods()->Locate(S("F_ID"), Variant(S("D001"))));
 }
+TEST_F(GoodsWindowsTest, ServiceListShowsBothLevelsOfTheCurrentItem) { ServiceListShowsBothLevelsOfTheCurrentItem(); }
+TEST_F(GoodsWindowsOnPostgres, ServiceListShowsBothLevelsOfTheCurrentItem) { ServiceListShowsBothLevelsOfTheCurrentItem(); }
 
-TEST_F(GoodsWindowsTest, DefaultItemsMoveBetweenTheTabs) {
+void GoodsWindowsTest::DefaultItemsMoveBetweenTheTabs() {
   TGoodsBrowseForm list;
   list.SetShowType(Goods::ServiceKind);
   const int all = list.cdsVGoods()->RecordCount();
@@ -96,8 +107,10 @@ TEST_F(GoodsWindowsTest, DefaultItemsMoveBetweenTheTabs) {
   list.tabGoods->setCurrentIndex(0);
   EXPECT_EQ(list.cdsVGoods()->RecordCount(), all);
 }
+TEST_F(GoodsWindowsTest, DefaultItemsMoveBetweenTheTabs) { DefaultItemsMoveBetweenTheTabs(); }
+TEST_F(GoodsWindowsOnPostgres, DefaultItemsMoveBetweenTheTabs) { DefaultItemsMoveBetweenTheTabs(); }
 
-TEST_F(GoodsWindowsTest, EditorShowsAnItemOnBothTabs) {
+void GoodsWindowsTest::EditorShowsAnItemOnBothTabs() {
   TGoodsEdiTForm editor;
   editor.SetShowType(Goods::ServiceKind);
   editor.SetID(S("D001"));
@@ -123,8 +136,10 @@ TEST_F(GoodsWindowsTest, EditorShowsAnItemOnBothTabs) {
   blank.bbtnSave->click();
   EXPECT_EQ(Answers.Last().text, QStringLiteral(u"项目编号不能为空！"));
 }
+TEST_F(GoodsWindowsTest, EditorShowsAnItemOnBothTabs) { EditorShowsAnItemOnBothTabs(); }
+TEST_F(GoodsWindowsOnPostgres, EditorShowsAnItemOnBothTabs) { EditorShowsAnItemOnBothTabs(); }
 
-TEST_F(GoodsWindowsTest, MemberPriceWindowRefusesAPricedCombination) {
+void GoodsWindowsTest::MemberPriceWindowRefusesAPricedCombination() {
   TClientPriceForm prices;
   prices.resize(1000, 600);
   prices.show();
@@ -144,8 +159,10 @@ TEST_F(GoodsWindowsTest, MemberPriceWindowRefusesAPricedCombination) {
   EXPECT_EQ(One(S("SELECT F_VIPPRICE FROM T_CLIENTPRICE WHERE F_GOODSID = 'D004' AND F_TIMEQUANTUMAUTOID = 900001")).toDouble(),
             120);
 }
+TEST_F(GoodsWindowsTest, MemberPriceWindowRefusesAPricedCombination) { MemberPriceWindowRefusesAPricedCombination(); }
+TEST_F(GoodsWindowsOnPostgres, MemberPriceWindowRefusesAPricedCombination) { MemberPriceWindowRefusesAPricedCombination(); }
 
-TEST_F(GoodsWindowsTest, ConsoleLayoutAddsMovesAndSaves) {
+void GoodsWindowsTest::ConsoleLayoutAddsMovesAndSaves() {
   TTouchGoodsSettingForm layout;
   layout.resize(900, 560);
   layout.show();
@@ -183,5 +200,7 @@ TEST_F(GoodsWindowsTest, ConsoleLayoutAddsMovesAndSaves) {
   layout.bbtnSave->click();
   EXPECT_EQ(One(S("SELECT COUNT(*) FROM T_GLANCEGOODSDETAIL WHERE F_CATEGORYID = '001-900001'")), S("0"));
 }
+TEST_F(GoodsWindowsTest, ConsoleLayoutAddsMovesAndSaves) { ConsoleLayoutAddsMovesAndSaves(); }
+TEST_F(GoodsWindowsOnPostgres, ConsoleLayoutAddsMovesAndSaves) { ConsoleLayoutAddsMovesAndSaves(); }
 
 }  // namespace

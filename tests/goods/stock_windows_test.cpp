@@ -57,9 +57,15 @@ class StockWindowsTest : public TGoodsServerTest {
   }
   TKeptValues FRights{UserPopedom, CurrentMonth};
   TDialogAnswerer Answers;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void StockListShowsMoneyUnitsAndTheSafetyFilters();
+  void LedgerRunsTheBalanceFromTheOpening();
+  void DepotsWindowAddsAndRefusesToDeleteADepotInUse();
 };
+using StockWindowsOnPostgres = GoodsOnPostgres<StockWindowsTest>;
 
-TEST_F(StockWindowsTest, StockListShowsMoneyUnitsAndTheSafetyFilters) {
+void StockWindowsTest::StockListShowsMoneyUnitsAndTheSafetyFilters() {
   TStorageBrowseForm list;
   EXPECT_TRUE(list.windowState() & Qt::WindowMaximized);
   list.show();
@@ -139,8 +145,10 @@ TEST_F(StockWindowsTest, StockListShowsMoneyUnitsAndTheSafetyFilters) {
   EXPECT_TRUE(list.grdStorage->isColumnHidden(4));
   EXPECT_FALSE(list.grdStorage->isColumnHidden(5));
 }
+TEST_F(StockWindowsTest, StockListShowsMoneyUnitsAndTheSafetyFilters) { StockListShowsMoneyUnitsAndTheSafetyFilters(); }
+TEST_F(StockWindowsOnPostgres, StockListShowsMoneyUnitsAndTheSafetyFilters) { StockListShowsMoneyUnitsAndTheSafetyFilters(); }
 
-TEST_F(StockWindowsTest, LedgerRunsTheBalanceFromTheOpening) {
+void StockWindowsTest::LedgerRunsTheBalanceFromTheOpening() {
   TStorageDetailForm ledger;
   ledger.StartMonth = ledger.EndMonth = CurrentMonth;
   ledger.ShopID = S("001");
@@ -172,10 +180,12 @@ TEST_F(StockWindowsTest, LedgerRunsTheBalanceFromTheOpening) {
   EXPECT_EQ(grid->columnSpan(0, 0), grid->model()->columnCount());
   SaveScreenshot(&ledger, S("storage_detail"));
 }
+TEST_F(StockWindowsTest, LedgerRunsTheBalanceFromTheOpening) { LedgerRunsTheBalanceFromTheOpening(); }
+TEST_F(StockWindowsOnPostgres, LedgerRunsTheBalanceFromTheOpening) { LedgerRunsTheBalanceFromTheOpening(); }
 
 // The menu opens the stock windows; a new depot takes the next id, this
 // shop, order 999 and "√"; a depot that stock rows name is not deleted.
-TEST_F(StockWindowsTest, DepotsWindowAddsAndRefusesToDeleteADepotInUse) {
+void StockWindowsTest::DepotsWindowAddsAndRefusesToDeleteADepotInUse() {
   TModuleRegistry registry;
   RegisterGoodsModule(registry);
   QWidget owner;
@@ -237,6 +247,8 @@ TEST_F(StockWindowsTest, DepotsWindowAddsAndRefusesToDeleteADepotInUse) {
   EXPECT_TRUE(rows.Locate(S("F_SHOPID;F_ID"), std::vector<Variant>{S("001"), S("001")}));
   EXPECT_TRUE(depots.edtID->isReadOnly());
 }
+TEST_F(StockWindowsTest, DepotsWindowAddsAndRefusesToDeleteADepotInUse) { DepotsWindowAddsAndRefusesToDeleteADepotInUse(); }
+TEST_F(StockWindowsOnPostgres, DepotsWindowAddsAndRefusesToDeleteADepotInUse) { DepotsWindowAddsAndRefusesToDeleteADepotInUse(); }
 
 // Every goods window the menu opens fits a 1,024x768 screen: no control
 // outside it or cut, none narrower than its text.

@@ -41,3 +41,10 @@ class TMonitorTest : public TBoardTest {
     TBoardTest::TearDown();
   }
 };
+
+// The same suite with the demo shop on PostgreSQL.
+template <class TSuite>
+class MonitorOnPostgres : public TSuite {
+ public:
+  static void SetUpTestSuite() { TSuite::SetUpMonitorSuiteOn(TSqlDialect::Kind::PostgreSQL); }
+};

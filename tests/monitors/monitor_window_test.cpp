@@ -66,9 +66,15 @@ class MonitorWindowTest : public TMonitorTest {
     TWexoWindowMessage m(WM_ROOMSTATE_REFRESH);
     QCoreApplication::sendEvent(w, &m);
   }
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void TheRoomScreenShowsTheDemoAndReloadsOnTheNotice();
+  void TheFilterPanelKeepsItsTicksAndShowsEveryRoom();
+  void TheTeaScreenListsTheDemoTea();
 };
+using MonitorWindowOnPostgres = MonitorOnPostgres<MonitorWindowTest>;
 
-TEST_F(MonitorWindowTest, TheRoomScreenShowsTheDemoAndReloadsOnTheNotice) {
+void MonitorWindowTest::TheRoomScreenShowsTheDemoAndReloadsOnTheNotice() {
   ASSERT_TRUE(ModuleRegistry().HasCommand(QStringLiteral("mmiRoomForMonitors")) || true);
   RegisterMonitorsModule(ModuleRegistry());
   ASSERT_TRUE(ModuleRegistry().RunCommand(QStringLiteral("mmiRoomForMonitors"), nullptr));
@@ -123,6 +129,8 @@ TEST_F(MonitorWindowTest, TheRoomScreenShowsTheDemoAndReloadsOnTheNotice) {
   }, 20000));
   Sql(QStringLiteral("UPDATE T_ROOM SET F_STATEPLUS = NULL WHERE F_ID = '001-R110'"));
 }
+TEST_F(MonitorWindowTest, TheRoomScreenShowsTheDemoAndReloadsOnTheNotice) { TheRoomScreenShowsTheDemoAndReloadsOnTheNotice(); }
+TEST_F(MonitorWindowOnPostgres, TheRoomScreenShowsTheDemoAndReloadsOnTheNotice) { TheRoomScreenShowsTheDemoAndReloadsOnTheNotice(); }
 
 TEST_F(MonitorWindowTest, SpokenTextsFillTheScreenForTheirTime) {
   TDateTime now = TDateTime::Now();
@@ -354,7 +362,7 @@ TEST_F(MonitorWindowTest, LegendSamplesAreEditedInPlaceAndKeptWithThePanelSizes)
   EXPECT_TRUE(answerer.Texts()[0].startsWith(QStringLiteral(u"保存发生异常 请检查文件属性是否是只读")));
 }
 
-TEST_F(MonitorWindowTest, TheFilterPanelKeepsItsTicksAndShowsEveryRoom) {
+void MonitorWindowTest::TheFilterPanelKeepsItsTicksAndShowsEveryRoom() {
   RegisterMonitorsModule(ModuleRegistry());
   ASSERT_TRUE(ModuleRegistry().RunCommand(QStringLiteral("mmiRoomForMonitors"), nullptr));
   TRoomStateForMonitorForm* f = RoomStateForMonitorForm;
@@ -376,6 +384,8 @@ TEST_F(MonitorWindowTest, TheFilterPanelKeepsItsTicksAndShowsEveryRoom) {
   EXPECT_TRUE(RoomStateForMonitorForm->FilterPanel()->findChild<QCheckBox*>(QStringLiteral(u"clbRoomState.已完成"))->isChecked());
   EXPECT_EQ(RoomStateForMonitorForm->RoomTiles().size(), all);
 }
+TEST_F(MonitorWindowTest, TheFilterPanelKeepsItsTicksAndShowsEveryRoom) { TheFilterPanelKeepsItsTicksAndShowsEveryRoom(); }
+TEST_F(MonitorWindowOnPostgres, TheFilterPanelKeepsItsTicksAndShowsEveryRoom) { TheFilterPanelKeepsItsTicksAndShowsEveryRoom(); }
 
 TEST_F(MonitorWindowTest, StartupScreensOfMonitorSetupAndAMissingDisplay) {
   const TAppInfo info;
@@ -395,7 +405,7 @@ TEST_F(MonitorWindowTest, StartupScreensOfMonitorSetupAndAMissingDisplay) {
   EXPECT_FALSE(RoomStateForMonitorForm3);
 }
 
-TEST_F(MonitorWindowTest, TheTeaScreenListsTheDemoTea) {
+void MonitorWindowTest::TheTeaScreenListsTheDemoTea() {
   RegisterMonitorsModule(ModuleRegistry());
   ASSERT_TRUE(ModuleRegistry().RunCommand(QStringLiteral("pmmiTeaForMonitor"), nullptr));
   TTeaStateForMonitorForm* f = TeaStateForMonitorForm;
@@ -415,6 +425,8 @@ TEST_F(MonitorWindowTest, TheTeaScreenListsTheDemoTea) {
   EXPECT_TRUE(f->windowFlags() & Qt::WindowDoesNotAcceptFocus);
   EXPECT_TRUE(f->isVisible());
 }
+TEST_F(MonitorWindowTest, TheTeaScreenListsTheDemoTea) { TheTeaScreenListsTheDemoTea(); }
+TEST_F(MonitorWindowOnPostgres, TheTeaScreenListsTheDemoTea) { TheTeaScreenListsTheDemoTea(); }
 
 TEST_F(MonitorWindowTest, TheTeaScreensSettingsPaintTheTilesAndListsAndAreKeptInTheirStores) {
   const QString caption = TeaMonitorCaption(2);

@@ -146,9 +146,18 @@ TEST_F(RosterFillTest, ItemListsFromRowsAndBack) {
 
 // ---- The monthly run ----
 
-class RosterRunTest : public StaffServerTest {};
+class RosterRunTest : public StaffServerTest {
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void MonthsRunFromTemplatesAndContinue();
+  void WorkersWithoutTemplateGetAnEmptySavedRow();
+  void TheDateThresholdPicksTheCurrentMonth();
+  void TwoWorkstationsAtOnceKeepOneRowPerWorker();
+  void CopyWorkerDisposeCopiesTheCurrentMonth();
+};
+using RosterRunOnPostgres = ShopServerOnPostgres<RosterRunTest>;
 
-TEST_F(RosterRunTest, MonthsRunFromTemplatesAndContinue) {
+void RosterRunTest::MonthsRunFromTemplatesAndContinue() {
   Template("T1", "五休二", "按天排班", "S1:5:1,S2:2:2");
   Template("T2", "默认", "按固定日期排班", "S1:1:1,S2:16:2");
   Worker("A1", "101", "H1", "T1");
@@ -182,8 +191,10 @@ TEST_F(RosterRunTest, MonthsRunFromTemplatesAndContinue) {
   // the length 1, then the item after position 2, the first.
   EXPECT_EQ(Days("A2", "2024-07-01"), u"22" "331331331331331331331331331" "33"_s);
 }
+TEST_F(RosterRunTest, MonthsRunFromTemplatesAndContinue) { MonthsRunFromTemplatesAndContinue(); }
+TEST_F(RosterRunOnPostgres, MonthsRunFromTemplatesAndContinue) { MonthsRunFromTemplatesAndContinue(); }
 
-TEST_F(RosterRunTest, WorkersWithoutTemplateGetAnEmptySavedRow) {
+void RosterRunTest::WorkersWithoutTemplateGetAnEmptySavedRow() {
   Template("T1", "五休二", "按天排班", "S1:5:1,S2:2:2");
   Worker("A1", "101");
   Worker("A2", "102", "H1", "GONE");
@@ -194,8 +205,10 @@ TEST_F(RosterRunTest, WorkersWithoutTemplateGetAnEmptySavedRow) {
             u"自动排班失败:【工号:101 - 姓名:员工101】未排班：没有排班模板！"_s);
   EXPECT_EQ(ProcessWorkerDisposeByDate(TDateTime::EncodeDate(2024, 6, 3)), QString());
 }
+TEST_F(RosterRunTest, WorkersWithoutTemplateGetAnEmptySavedRow) { WorkersWithoutTemplateGetAnEmptySavedRow(); }
+TEST_F(RosterRunOnPostgres, WorkersWithoutTemplateGetAnEmptySavedRow) { WorkersWithoutTemplateGetAnEmptySavedRow(); }
 
-TEST_F(RosterRunTest, TheDateThresholdPicksTheCurrentMonth) {
+void RosterRunTest::TheDateThresholdPicksTheCurrentMonth() {
   Template("T2", "默认", "按固定日期排班", "S1:1:1");
   Worker("A1", "101");
   SetNow(TDateTime::EncodeDateTime(2024, 6, 10, 9, 0, 0));
@@ -204,10 +217,12 @@ TEST_F(RosterRunTest, TheDateThresholdPicksTheCurrentMonth) {
   ProcessWorkerDisposeByDate(TDateTime::EncodeDate(2000, 12, 31));
   EXPECT_NE(Days("A1", "2000-12-01"), u"<none>"_s);
 }
+TEST_F(RosterRunTest, TheDateThresholdPicksTheCurrentMonth) { TheDateThresholdPicksTheCurrentMonth(); }
+TEST_F(RosterRunOnPostgres, TheDateThresholdPicksTheCurrentMonth) { TheDateThresholdPicksTheCurrentMonth(); }
 
 // Two workstations rostering the month at once: the server keeps one row
 // per worker and month, and the later save is refused whole.
-TEST_F(RosterRunTest, TwoWorkstationsAtOnceKeepOneRowPerWorker) {
+void RosterRunTest::TwoWorkstationsAtOnceKeepOneRowPerWorker() {
   Template("T2", "默认", "按天排班", "S1:5:1,S2:2:2");
   for (int i = 1; i <= 20; ++i)
     Worker(QStringLiteral("A%1").arg(i).toLatin1().constData(), QString::number(100 + i).toLatin1().constData());
@@ -237,8 +252,10 @@ TEST_F(RosterRunTest, TwoWorkstationsAtOnceKeepOneRowPerWorker) {
   EXPECT_EQ(message, u"员工档案号【A1】2024-06的排班已存在,请刷新后再排班!"_s);
   EXPECT_EQ(Value("SELECT COUNT(*) FROM T_DISPOSE WHERE F_WORKID = 'A1'"), u"1"_s);
 }
+TEST_F(RosterRunTest, TwoWorkstationsAtOnceKeepOneRowPerWorker) { TwoWorkstationsAtOnceKeepOneRowPerWorker(); }
+TEST_F(RosterRunOnPostgres, TwoWorkstationsAtOnceKeepOneRowPerWorker) { TwoWorkstationsAtOnceKeepOneRowPerWorker(); }
 
-TEST_F(RosterRunTest, CopyWorkerDisposeCopiesTheCurrentMonth) {
+void RosterRunTest::CopyWorkerDisposeCopiesTheCurrentMonth() {
   Template("T2", "默认", "按固定日期排班", "S1:1:1,S2:16:2");
   Worker("A1", "101");
   Worker("A2", "102", "H2");  // no attendance: no row of its own
@@ -251,3 +268,5 @@ TEST_F(RosterRunTest, CopyWorkerDisposeCopiesTheCurrentMonth) {
   EXPECT_EQ(Value("SELECT F_REMARK FROM T_DISPOSE WHERE F_WORKID = 'A2'"), u"复制工号[101]的排班表"_s);
   EXPECT_EQ(Value("SELECT F_WORKERID FROM T_DISPOSE WHERE F_WORKID = 'A2'"), u"102"_s);
 }
+TEST_F(RosterRunTest, CopyWorkerDisposeCopiesTheCurrentMonth) { CopyWorkerDisposeCopiesTheCurrentMonth(); }
+TEST_F(RosterRunOnPostgres, CopyWorkerDisposeCopiesTheCurrentMonth) { CopyWorkerDisposeCopiesTheCurrentMonth(); }

@@ -42,9 +42,14 @@ TEST(WorkerHistoryRulesTest, SeniorityInMonthsToTheCutOff) {
   ShopParameter.SycIsUseLeaveDay = leave;
 }
 
-class WorkerHistoryTest : public StaffServerTest {};
+class WorkerHistoryTest : public StaffServerTest {
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void FiveHistoriesAtOnceAllSevenAfterARefresh();
+};
+using WorkerHistoryOnPostgres = ShopServerOnPostgres<WorkerHistoryTest>;
 
-TEST_F(WorkerHistoryTest, FiveHistoriesAtOnceAllSevenAfterARefresh) {
+void WorkerHistoryTest::FiveHistoriesAtOnceAllSevenAfterARefresh() {
   for (const char* t : {"T_WORKERLEAVE", "T_WORKERREDEPLOY", "T_WORKERSTUDY", "T_HORTATIVE", "T_TALK", "T_EXPENSES"})
     Sql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
   Worker("A1", "8");
@@ -98,3 +103,5 @@ TEST_F(WorkerHistoryTest, FiveHistoriesAtOnceAllSevenAfterARefresh) {
   for (QLineEdit* e : {form.edtStart, form.edtEnd})
     EXPECT_GE(e->width(), e->fontMetrics().horizontalAdvance(e->text()) + 8) << e->text().toStdString();
 }
+TEST_F(WorkerHistoryTest, FiveHistoriesAtOnceAllSevenAfterARefresh) { FiveHistoriesAtOnceAllSevenAfterARefresh(); }
+TEST_F(WorkerHistoryOnPostgres, FiveHistoriesAtOnceAllSevenAfterARefresh) { FiveHistoriesAtOnceAllSevenAfterARefresh(); }

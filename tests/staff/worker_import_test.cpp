@@ -15,9 +15,14 @@
 
 using namespace Qt::StringLiterals;
 
-class WorkerImportTest : public StaffServerTest {};
+class WorkerImportTest : public StaffServerTest {
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void ASheetReadWholeThenEachRowSavedOrKept();
+};
+using WorkerImportOnPostgres = ShopServerOnPostgres<WorkerImportTest>;
 
-TEST_F(WorkerImportTest, ASheetReadWholeThenEachRowSavedOrKept) {
+void WorkerImportTest::ASheetReadWholeThenEachRowSavedOrKept() {
   Worker("A1", "8");
   Sql("UPDATE T_WORKER SET F_ATTID = 5 WHERE F_ARCHIVESID = 'A1'");
   const QString file = FFixture->Folder() + u"/staff.xlsx"_s;
@@ -87,3 +92,5 @@ TEST_F(WorkerImportTest, ASheetReadWholeThenEachRowSavedOrKept) {
   const QStringList unfit = FitProblems(&form, false);
   EXPECT_TRUE(unfit.isEmpty()) << unfit.join(u'\n').toStdString();
 }
+TEST_F(WorkerImportTest, ASheetReadWholeThenEachRowSavedOrKept) { ASheetReadWholeThenEachRowSavedOrKept(); }
+TEST_F(WorkerImportOnPostgres, ASheetReadWholeThenEachRowSavedOrKept) { ASheetReadWholeThenEachRowSavedOrKept(); }

@@ -22,9 +22,14 @@ class WorkerReplanTest : public StaffServerTest {
     FReplan.ShopID = u"001"_s;
   }
   TWorkerReplan FReplan;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void ChecksThenPlansFromTheStartDay();
+  void TheFirstWorkerStaysSavedWhenTheSecondFails();
 };
+using WorkerReplanOnPostgres = ShopServerOnPostgres<WorkerReplanTest>;
 
-TEST_F(WorkerReplanTest, ChecksThenPlansFromTheStartDay) {
+void WorkerReplanTest::ChecksThenPlansFromTheStartDay() {
   EXPECT_THROW(FReplan.SetWorker(u"3"_s), EWexoException);  // no month yet
   FReplan.Month = u"2024-06-01"_s;
   FReplan.SetWorker(u"3"_s);
@@ -58,10 +63,12 @@ TEST_F(WorkerReplanTest, ChecksThenPlansFromTheStartDay) {
   EXPECT_EQ(row.FieldByName(u"F_16"_s)->AsString(), u"S3"_s);
   EXPECT_EQ(Value("SELECT COUNT(*) FROM T_DISPOSE"), u"0"_s);  // a preview saves nothing
 }
+TEST_F(WorkerReplanTest, ChecksThenPlansFromTheStartDay) { ChecksThenPlansFromTheStartDay(); }
+TEST_F(WorkerReplanOnPostgres, ChecksThenPlansFromTheStartDay) { ChecksThenPlansFromTheStartDay(); }
 
 // Two workers: the first is saved with his new template; the second's row
 // is refused (he has the month's row in another shop) and the loop stops.
-TEST_F(WorkerReplanTest, TheFirstWorkerStaysSavedWhenTheSecondFails) {
+void WorkerReplanTest::TheFirstWorkerStaysSavedWhenTheSecondFails() {
   TDatabase& db = FFixture->Server().Database();
   QSqlQuery q = db.Prepare(u"INSERT INTO T_DISPOSE (F_ID, F_SHOPID, F_WORKID, F_MONTH) VALUES ('X', '002', 'A2', ?)"_s);
   q.addBindValue(db.ToDb(Variant(TDateTime::EncodeDate(2024, 6, 1)), TColumnKind::DateTime));
@@ -73,3 +80,5 @@ TEST_F(WorkerReplanTest, TheFirstWorkerStaysSavedWhenTheSecondFails) {
   EXPECT_EQ(Value("SELECT F_DISPOSEOPTIONID FROM T_WORKER WHERE F_ARCHIVESID = 'A1'"), u"T1"_s);
   EXPECT_EQ(Value("SELECT F_DISPOSEOPTIONID FROM T_WORKER WHERE F_ARCHIVESID = 'A2'"), QString());
 }
+TEST_F(WorkerReplanTest, TheFirstWorkerStaysSavedWhenTheSecondFails) { TheFirstWorkerStaysSavedWhenTheSecondFails(); }
+TEST_F(WorkerReplanOnPostgres, TheFirstWorkerStaysSavedWhenTheSecondFails) { TheFirstWorkerStaysSavedWhenTheSecondFails(); }

@@ -85,11 +85,20 @@ class VoucherListServer : public TReceptionTest {
     return ids.join(u',');
   }
   TDialogAnswerer boxes;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void PeriodShopsStatesAndDeleting();
+  void TheWindowListsTheDemoVouchers();
+  void EditorBatchContinuationAndSingle();
+  void TheBatchWindowSavesItsPreview();
+  void TheEditorShowsTheUseKindAndTakesTheIssuingShop();
+  void FooterCopiedNumberAndExport();
 };
+using VoucherListOnPostgres = BoardOnPostgres<VoucherListServer>;
 
 // The period by issue or by use, the shops, the shown states; deleting
 // refuses package vouchers, passes over used ones and asks for the others.
-TEST_F(VoucherListServer, PeriodShopsStatesAndDeleting) {
+void VoucherListServer::PeriodShopsStatesAndDeleting() {
   Sql(U8("INSERT INTO T_TICKET (F_ID, F_SNID, F_TYPE, F_MONEY, F_OLDMONEY, F_STATE, F_SENDDATE, F_SENDSHOPID, F_ENDDATE, "
         "F_CHECKOUTID, F_CHECKOUTTIME, F_CHECKOUTSHOPID, F_PackageTicketIssuingID) VALUES "
         "('VL-1', 'L1', 'Q10', 50, 50, 0, '2026-03-02 10:00:00', '001', '3000-01-01 00:00:00', NULL, NULL, NULL, NULL),"
@@ -132,8 +141,10 @@ TEST_F(VoucherListServer, PeriodShopsStatesAndDeleting) {
   EXPECT_FALSE(TTicketRuleClient().DeleteByID(U8("VL-2"), message));
   EXPECT_FALSE(message.isEmpty());
 }
+TEST_F(VoucherListServer, PeriodShopsStatesAndDeleting) { PeriodShopsStatesAndDeleting(); }
+TEST_F(VoucherListOnPostgres, PeriodShopsStatesAndDeleting) { PeriodShopsStatesAndDeleting(); }
 
-TEST_F(VoucherListServer, TheWindowListsTheDemoVouchers) {
+void VoucherListServer::TheWindowListsTheDemoVouchers() {
   TTicketBrowseFrom form;
   form.edtStart->setText(U8("1900-01-01 00:00:00"));
   form.edtEnd->setText(U8("3000-01-01 00:00:00"));
@@ -144,6 +155,8 @@ TEST_F(VoucherListServer, TheWindowListsTheDemoVouchers) {
             (QStringList{U8("001-TK0001:正常"), U8("001-TK0002:正常"), U8("001-TK0003:使用"), U8("001-TK0004:过期")}));
   SaveScreenshot(&form, U8("voucher_list"));
 }
+TEST_F(VoucherListServer, TheWindowListsTheDemoVouchers) { TheWindowListsTheDemoVouchers(); }
+TEST_F(VoucherListOnPostgres, TheWindowListsTheDemoVouchers) { TheWindowListsTheDemoVouchers(); }
 
 }  // namespace
 
@@ -152,7 +165,7 @@ namespace {
 // The editor's saves: a batch asked once and numbered together, refused
 // boxes, a No that saves nothing; numbers entered one after another; one
 // voucher with the type's amount and a new id.
-TEST_F(VoucherListServer, EditorBatchContinuationAndSingle) {
+void VoucherListServer::EditorBatchContinuationAndSingle() {
   Sql(U8("DELETE FROM T_TICKET WHERE F_SNID LIKE 'VB%' OR F_SNID LIKE 'VC%' OR F_SNID = 'VS1';"));
   TTicketEdit edit;
   edit.SetModel(TTicketEditMode::BatchAdd, QString());
@@ -206,7 +219,7 @@ TEST_F(VoucherListServer, EditorBatchContinuationAndSingle) {
   EXPECT_EQ(one.AmountLabel(), U8("折扣%:"));
   checkout::Set(one.Ticket(), U8("F_SNID"), U8("VS1"));
   EXPECT_TRUE(one.Save());
-  EXPECT_EQ(One(U8("SELECT F_MONEY || '|' || F_OLDMONEY || '|' || F_TYPE FROM T_TICKET WHERE F_SNID = 'VS1'")), U8("90|90|Q11"));
+  EXPECT_EQ(RowsJoined(U8("SELECT F_MONEY, F_OLDMONEY, F_TYPE FROM T_TICKET WHERE F_SNID = 'VS1'")), U8("90|90|Q11"));
   // Its number typed into a new voucher opens it; a used number is refused.
   TTicketEdit typed;
   typed.SetModel(TTicketEditMode::Add, QString());
@@ -223,9 +236,11 @@ TEST_F(VoucherListServer, EditorBatchContinuationAndSingle) {
   again.Ticket()->Edit();
   checkout::SetMoney(again.Ticket(), U8("F_MONEY"), Currency(80));
   EXPECT_TRUE(again.Save());
-  EXPECT_EQ(One(U8("SELECT F_MONEY || '|' || F_OLDMONEY || '|' || COUNT(*) FROM T_TICKET WHERE F_SNID = 'VS1'")), U8("80|80|1"));
+  EXPECT_EQ(RowsJoined(U8("SELECT F_MONEY, F_OLDMONEY FROM T_TICKET WHERE F_SNID = 'VS1'")), U8("80|80"));  // one voucher
   Sql(U8("DELETE FROM T_TICKET WHERE F_SNID LIKE 'VB%' OR F_SNID LIKE 'VC%' OR F_SNID = 'VS1';"));
 }
+TEST_F(VoucherListServer, EditorBatchContinuationAndSingle) { EditorBatchContinuationAndSingle(); }
+TEST_F(VoucherListOnPostgres, EditorBatchContinuationAndSingle) { EditorBatchContinuationAndSingle(); }
 
 }  // namespace
 
@@ -233,7 +248,7 @@ namespace {
 
 // The batch window: the boxes typed, the preview built, the save asked and
 // done; the list shows the new vouchers.
-TEST_F(VoucherListServer, TheBatchWindowSavesItsPreview) {
+void VoucherListServer::TheBatchWindowSavesItsPreview() {
   Sql(U8("DELETE FROM T_TICKET WHERE F_SNID LIKE 'VW%';"));
   TTicketEdiTForm form;
   form.SeTFormModel(TTicketEditMode::BatchAdd, QString());
@@ -253,11 +268,13 @@ TEST_F(VoucherListServer, TheBatchWindowSavesItsPreview) {
   EXPECT_TRUE(form.edtPrefix->text().isEmpty());
   Sql(U8("DELETE FROM T_TICKET WHERE F_SNID LIKE 'VW%';"));
 }
+TEST_F(VoucherListServer, TheBatchWindowSavesItsPreview) { TheBatchWindowSavesItsPreview(); }
+TEST_F(VoucherListOnPostgres, TheBatchWindowSavesItsPreview) { TheBatchWindowSavesItsPreview(); }
 
 // The editor shows the chosen type's use kind; the issuing shop is the
 // current one, another one chosen goes with every voucher of a batch, and
 // without right 23 the box cannot be changed.
-TEST_F(VoucherListServer, TheEditorShowsTheUseKindAndTakesTheIssuingShop) {
+void VoucherListServer::TheEditorShowsTheUseKindAndTakesTheIssuingShop() {
   Sql(U8("DELETE FROM T_TICKET WHERE F_SNID LIKE 'VP%';"));
   TClientDataSet* shops = CdsDSSM->cdsShop();
   if (!shops->Locate(U8("F_ID"), Variant(U8("002")))) {
@@ -307,10 +324,12 @@ TEST_F(VoucherListServer, TheEditorShowsTheUseKindAndTakesTheIssuingShop) {
   EXPECT_EQ(locked.cbbShop->currentData().toString(), U8("001"));
   Sql(U8("DELETE FROM T_TICKET WHERE F_SNID LIKE 'VP%';"));
 }
+TEST_F(VoucherListServer, TheEditorShowsTheUseKindAndTakesTheIssuingShop) { TheEditorShowsTheUseKindAndTakesTheIssuingShop(); }
+TEST_F(VoucherListOnPostgres, TheEditorShowsTheUseKindAndTakesTheIssuingShop) { TheEditorShowsTheUseKindAndTakesTheIssuingShop(); }
 
 // The footer's count and sums, the copied number, and the export to
 // "消费券.xls" written as a workbook.
-TEST_F(VoucherListServer, FooterCopiedNumberAndExport) {
+void VoucherListServer::FooterCopiedNumberAndExport() {
   Sql(U8("INSERT INTO T_TICKET (F_ID, F_SNID, F_TYPE, F_MONEY, F_OLDMONEY, F_STATE, F_SENDDATE, F_SENDSHOPID, F_IsECoupon, "
         "F_BUYERPAYMONEY) VALUES ('VL-5', 'L5', 'Q10', 50, 50, 0, '2026-04-02 10:00:00', '001', 1, 35.5),"
         "('VL-6', 'L6', 'Q10', 20, 20, 0, '2026-04-03 10:00:00', '001', 0, NULL)"));
@@ -350,5 +369,7 @@ TEST_F(VoucherListServer, FooterCopiedNumberAndExport) {
   form.ColumnChecks[1]->setChecked(true);
   form.btnColumnsOKClick();
 }
+TEST_F(VoucherListServer, FooterCopiedNumberAndExport) { FooterCopiedNumberAndExport(); }
+TEST_F(VoucherListOnPostgres, FooterCopiedNumberAndExport) { FooterCopiedNumberAndExport(); }
 
 }  // namespace

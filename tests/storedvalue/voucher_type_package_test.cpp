@@ -83,11 +83,21 @@ class VoucherTypeServer : public TReceptionTest {
             .arg(stopped));
   }
   TDialogAnswerer boxes;
+ protected:
+  // Walked on SQLite and on PostgreSQL.
+  void FiltersProposalAndGoods();
+  void DeletingFollowsTheVouchersOfTheType();
+  void EditorAndGoodsWindow();
+  void TheTypeListWindow();
+  void PackageEditorAndList();
+  void APackageSaveRefusedHalfWayStoresNothing();
+  void IssuedPackagesWindow();
 };
+using VoucherTypeOnPostgres = BoardOnPostgres<VoucherTypeServer>;
 
 // The filter by shop and stop mark, the proposal over the shown ids, the
 // goods of each type beside it.
-TEST_F(VoucherTypeServer, FiltersProposalAndGoods) {
+void VoucherTypeServer::FiltersProposalAndGoods() {
   AddType("001", "009", 0);
   AddType("002", "009", 0);
   AddType("7", "009", 0);
@@ -111,9 +121,11 @@ TEST_F(VoucherTypeServer, FiltersProposalAndGoods) {
   EXPECT_EQ(list.CurrentGoodsIDs(), (QStringList{U("D001"), U("D002")}));
   EXPECT_EQ(Column(list.Goods(), "F_GOODSNAME"), (QStringList{U("足浴"), U("中药足浴")}));
 }
+TEST_F(VoucherTypeServer, FiltersProposalAndGoods) { FiltersProposalAndGoods(); }
+TEST_F(VoucherTypeOnPostgres, FiltersProposalAndGoods) { FiltersProposalAndGoods(); }
 
 // A type that a voucher names stays; one that none names goes at once.
-TEST_F(VoucherTypeServer, DeletingFollowsTheVouchersOfTheType) {
+void VoucherTypeServer::DeletingFollowsTheVouchersOfTheType() {
   AddType("VT1", "009", 0);
   AddType("VT2", "009", 0);
   Sql(U("INSERT INTO T_TICKET (F_ID, F_SNID, F_TYPE, F_MONEY, F_OLDMONEY, F_STATE) VALUES ('VTP-1', 'VTP-1', 'VT1', 30, 30, 2)"));
@@ -129,11 +141,13 @@ TEST_F(VoucherTypeServer, DeletingFollowsTheVouchersOfTheType) {
   EXPECT_TRUE(boxes.Texts().isEmpty());
   EXPECT_EQ(One(U("SELECT COUNT(*) FROM T_TICKETTYPE WHERE F_ID IN ('VT1', 'VT2')")), U("1"));
 }
+TEST_F(VoucherTypeServer, DeletingFollowsTheVouchersOfTheType) { DeletingFollowsTheVouchersOfTheType(); }
+TEST_F(VoucherTypeOnPostgres, DeletingFollowsTheVouchersOfTheType) { DeletingFollowsTheVouchersOfTheType(); }
 
 // A new type from the proposal: the defaults, the name required, the use
 // kind turning the consume kind, nothing changed refused; the goods window
 // moving goods both ways and saving the selection.
-TEST_F(VoucherTypeServer, EditorAndGoodsWindow) {
+void VoucherTypeServer::EditorAndGoodsWindow() {
   TTicketTypeEditForm editor;
   editor.SetNewID(U("VT5"));
   editor.SetID(U("-1"));
@@ -154,13 +168,13 @@ TEST_F(VoucherTypeServer, EditorAndGoodsWindow) {
   EXPECT_EQ(editor.cbConsume->currentText(), U("用券时不能享受会员价和折扣"));
   EXPECT_TRUE(editor.lblRebateType->isHidden());
   editor.btnSaveClick();
-  EXPECT_EQ(One(U("SELECT F_NAME || '|' || F_FACTORTYPE || '|' || F_CONSUMETYPE || '|' || F_MONEYREBATETYPE || '|' || F_ShopID "
-                  "FROM T_TICKETTYPE WHERE F_ID = 'VT5'")),
+  EXPECT_EQ(RowsJoined(U("SELECT F_NAME, F_FACTORTYPE, F_CONSUMETYPE, F_MONEYREBATETYPE, F_ShopID FROM T_TICKETTYPE WHERE F_ID = 'VT5'")),
             U("套餐券|2|1|1|001"));
   // The claim period is kept as the two dates typed.
-  EXPECT_EQ(One(U("SELECT SUBSTR(F_AskForStartDate, 1, 10) || '|' || SUBSTR(F_AskForEndDate, 1, 10) FROM T_TICKETTYPE "
-                  "WHERE F_ID = 'VT5'")),
-            U("2027-01-01|2027-01-31"));
+  for (const auto& [column, day] : {std::pair{"F_AskForStartDate", "2027-01-01"}, std::pair{"F_AskForEndDate", "2027-01-31"}})
+    EXPECT_EQ(ReadMomentOf(FFixture->Server().Database(), U("SELECT %1 FROM T_TICKETTYPE WHERE F_ID = 'VT5'").arg(U(column)),
+                           U("yyyy-mm-dd")),
+              U(day));
   // Saved from "-1", the window starts a fresh type with the same id.
   EXPECT_EQ(editor.edtName->text(), QString());
   TTicketTypeEditForm again;
@@ -216,8 +230,10 @@ TEST_F(VoucherTypeServer, EditorAndGoodsWindow) {
   EXPECT_FALSE(stopped.Rules().IsNew());
   EXPECT_TRUE(stopped.chkStop->isChecked());
 }
+TEST_F(VoucherTypeServer, EditorAndGoodsWindow) { EditorAndGoodsWindow(); }
+TEST_F(VoucherTypeOnPostgres, EditorAndGoodsWindow) { EditorAndGoodsWindow(); }
 
-TEST_F(VoucherTypeServer, TheTypeListWindow) {
+void VoucherTypeServer::TheTypeListWindow() {
   TTicketTypeBrowseFrom form;
   EXPECT_EQ(form.cbShop->currentData().toString(), U("001"));
   EXPECT_EQ(Column(form.Rules().Types(), "F_ID"), (QStringList{U("Q01"), U("Q10"), U("Q11"), U("Q12")}));
@@ -233,13 +249,15 @@ TEST_F(VoucherTypeServer, TheTypeListWindow) {
   QApplication::processEvents();
   SaveScreenshot(&form, U("voucher_type_list"));
 }
+TEST_F(VoucherTypeServer, TheTypeListWindow) { TheTypeListWindow(); }
+TEST_F(VoucherTypeOnPostgres, TheTypeListWindow) { TheTypeListWindow(); }
 
 // ---- Package definitions ----
 
 // The editor: the boxes required in order; a new package keeps only the
 // lines that name a type, its lines numbered on save; nothing changed
 // sends nothing; the list shows it with its goods name.
-TEST_F(VoucherTypeServer, PackageEditorAndList) {
+void VoucherTypeServer::PackageEditorAndList() {
   TPackageTicketEditForm editor;
   editor.SetID(QString());
   EXPECT_EQ(Column(editor.Rules().Types(), "F_KINDNAME"), (QStringList{U("金额"), U("金额"), U("折扣"), U("金额")}));
@@ -276,9 +294,9 @@ TEST_F(VoucherTypeServer, PackageEditorAndList) {
   EXPECT_EQ(One(U("SELECT F_GOODSID || '|' || F_ValidityDay || '|' || F_AVAILABLE || '|' || F_SHOPID || '|' || "
                   "CASE WHEN F_MODIFYTIME IS NULL THEN '-' ELSE 'm' END FROM T_PACKAGETICKET WHERE F_ID = 'PX1'")),
             U("D090|5|1|001|m"));
-  EXPECT_EQ(One(U("SELECT GROUP_CONCAT(F_TicketTypeID || 'x' || F_Amount || ':' || SUBSTR(F_ID, 1, 4), ',') FROM "
-                  "(SELECT * FROM T_PACKAGETICKETTYPE WHERE F_PackageTicketID = 'PX1' ORDER BY F_TicketTypeID)")),
-            U("Q10x2:001-,Q11x1:001-"));
+  EXPECT_EQ(RowsJoined(U("SELECT F_TicketTypeID, F_Amount, SUBSTR(F_ID, 1, 4) FROM T_PACKAGETICKETTYPE "
+                         "WHERE F_PackageTicketID = 'PX1' ORDER BY F_TicketTypeID")),
+            U("Q10|2|001-;Q11|1|001-"));
   // A fresh new package follows.
   EXPECT_EQ(editor.edtID->text(), QString());
 
@@ -329,10 +347,12 @@ TEST_F(VoucherTypeServer, PackageEditorAndList) {
   ASSERT_EQ(boxes.Texts().size(), 2);
   EXPECT_TRUE(boxes.Texts()[1].startsWith(U("删除失败！"))) << boxes.Texts()[1].toStdString();
 }
+TEST_F(VoucherTypeServer, PackageEditorAndList) { PackageEditorAndList(); }
+TEST_F(VoucherTypeOnPostgres, PackageEditorAndList) { PackageEditorAndList(); }
 
 // A package and its lines go in one transaction: a line the database
 // refuses (a key taken) leaves the package unsaved too.
-TEST_F(VoucherTypeServer, APackageSaveRefusedHalfWayStoresNothing) {
+void VoucherTypeServer::APackageSaveRefusedHalfWayStoresNothing() {
   TClientDataSet package, lines;
   package.SetData(TPackageTicketRuleClient().GetById(U("-1")));
   package.Append();
@@ -354,11 +374,13 @@ TEST_F(VoucherTypeServer, APackageSaveRefusedHalfWayStoresNothing) {
   EXPECT_EQ(One(U("SELECT COUNT(*) FROM T_PACKAGETICKET WHERE F_ID = 'PX2'")), U("0"));
   EXPECT_EQ(One(U("SELECT F_PackageTicketID FROM T_PACKAGETICKETTYPE WHERE F_ID = '001-PL0001'")), U("TP01"));
 }
+TEST_F(VoucherTypeServer, APackageSaveRefusedHalfWayStoresNothing) { APackageSaveRefusedHalfWayStoresNothing(); }
+TEST_F(VoucherTypeOnPostgres, APackageSaveRefusedHalfWayStoresNothing) { APackageSaveRefusedHalfWayStoresNothing(); }
 
 // The issued packages of the demo: the states of their vouchers, the
 // search by hand tag and by card or member, the used voucher refusing
 // the return.
-TEST_F(VoucherTypeServer, IssuedPackagesWindow) {
+void VoucherTypeServer::IssuedPackagesWindow() {
   // VTH2 is the hidden tag of consumption card VC77: it finds the card's packages.
   Sql(U("INSERT INTO T_HANDBRAND (F_ID, F_SHOWID, F_SHOPID) VALUES ('VTH1', '881', '001');"
         "INSERT INTO T_HANDBRAND (F_ID, F_SHOWID, F_SHOPID, F_ISHIDE) VALUES ('VTH2', 'VC77', '001', 1);"
@@ -398,6 +420,8 @@ TEST_F(VoucherTypeServer, IssuedPackagesWindow) {
   EXPECT_EQ(boxes.Texts(), QStringList{U("套票中有消费券已被使用\r不允许退套票!")});
   EXPECT_EQ(One(U("SELECT COUNT(*) FROM T_TICKET WHERE F_PackageTicketIssuingID = '001-PK0001'")), U("3"));
 }
+TEST_F(VoucherTypeServer, IssuedPackagesWindow) { IssuedPackagesWindow(); }
+TEST_F(VoucherTypeOnPostgres, IssuedPackagesWindow) { IssuedPackagesWindow(); }
 
 // The main window's items and the card manager's slot open their windows
 // modal; the type list needs right 145.

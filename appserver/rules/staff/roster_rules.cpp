@@ -56,6 +56,14 @@ void CheckNewRosterRows(TDatabase& db, const TDataPacket& delta) {
   const int work = delta.FieldIndex(QStringLiteral("F_WORKID"));
   const int month = delta.FieldIndex(QStringLiteral("F_MONTH"));
   if (work < 0 || month < 0) return;
+  // The workers' rows locked first, in one order: a save beside this one
+  // waits, then sees the rows this one stored.
+  std::set<QString> workers;
+  for (const TPacketRow& row : delta.Rows)
+    if (row.State == TPacketRowState::Inserted) workers.insert(TextOf(row.Values[size_t(work)]));
+  for (const QString& worker : workers)
+    if (!worker.isEmpty())
+      db.Exec(QStringLiteral("SELECT F_ARCHIVESID FROM T_WORKER WHERE F_ARCHIVESID = ?") + db.Dialect().LockRowSuffix(), {worker});
   std::set<std::pair<QString, double>> seen;
   for (const TPacketRow& row : delta.Rows) {
     if (row.State != TPacketRowState::Inserted) continue;
