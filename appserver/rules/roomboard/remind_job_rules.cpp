@@ -112,10 +112,10 @@ bool srv::TRemindSchemeRule::AutoPrccessRemind(const QString& aShopID, Variant& 
              q.next();)
           rooms << q.value(0).toString();
       } else if (s.Type == 1) {
-        // The scheme's rooms that are rooms: an item naming none is skipped
-        // (it has no room to remind, nor fits a room's state row).
+        // An item longer than a room's id (ten characters) names no room
+        // and would not fit its state row: skipped.
         for (const QString& room : UnquotedList(s.Rooms))
-          if (Db().Exec(QStringLiteral("SELECT 1 FROM T_ROOM WHERE F_ID = ?"), {room}).next()) rooms << room;
+          if (room.size() <= 10) rooms << room;
       }
       for (const QString& room : rooms) {
         if (room.isEmpty() || !due(room, s.Type)) continue;
