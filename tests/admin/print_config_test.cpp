@@ -140,6 +140,7 @@ void PrintConfigTest::RowsWrittenBackDeletesSentAndNewRowsNumbered() {
   }
 }
 TEST_F(PrintConfigTest, RowsWrittenBackDeletesSentAndNewRowsNumbered) { RowsWrittenBackDeletesSentAndNewRowsNumbered(); }
+TEST_F(PrintConfigOnPostgres, RowsWrittenBackDeletesSentAndNewRowsNumbered) { RowsWrittenBackDeletesSentAndNewRowsNumbered(); }
 
 // A row deleted and one added without copies, then the added row
 // changed: both saves go through, each change stored.

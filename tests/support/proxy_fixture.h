@@ -45,8 +45,11 @@ inline std::unique_ptr<TDSConnectionPool> OpenWorkstationPool() {
 }
 
 // A column of the current row as text, a decimal in its shortest form
-// (PostgreSQL hands its numeric columns over with their scale's zeros).
+// (PostgreSQL hands its numeric columns over with their scale's zeros), a
+// null as an empty text (PostgreSQL's driver hands a null over as its
+// type's value).
 inline QString ColumnText(const QSqlQuery& q, int column) {
+  if (q.isNull(column)) return QString();
   const QVariant v = q.value(column);
   if (!v.isNull() && v.typeId() == QMetaType::QString && q.record().field(column).metaType().id() == QMetaType::Double)
     return QString::number(v.toString().toDouble(), 'g', 15);
