@@ -20,6 +20,7 @@
 #include "proxies/members/auto_id_rule_client.h"
 #include "proxies/members/expense_card_rule_client.h"
 #include "serverlink/cds_dssm.h"
+#include "serverlink/dssm_fields.h"
 #include "serverlink/lost_answer.h"
 #include "serverlink/proxy_base.h"
 
@@ -249,9 +250,8 @@ bool TCashBehavior::SaveReceive(bool aIsCheckOut) {
             bills.Save(receiveDelta, destineDelta, errors, message);
         },
         [&] {
-          QStringList fresh;
-          for (const QString& id : std::as_const(renamed)) fresh << Quoted(id);
-          return !fresh.isEmpty() && LostAnswer::Stored([&] { return TReceiveRuleClient().GetByIDs(fresh.join(u',')); });
+          return !renamed.isEmpty() &&
+                 LostAnswer::Stored([&] { return TReceiveRuleClient().GetByIDs(QuotedFilterList(renamed.values())); });
         });
   } catch (const std::exception& e) {
     errors = errors == 0 ? 1 : errors;

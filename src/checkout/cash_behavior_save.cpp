@@ -4,7 +4,6 @@
 // server call, then the prints, notices and device messages of a saved
 // bill.
 #include <exception>
-#include <utility>
 
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/bill_session.h"
@@ -318,17 +317,15 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
         tea->Post();
       }
     }
-    int errors = -1;
+    int errors = 0;
     const Variant teaDelta = tea->Delta();
     try {
       LostAnswer::Save(
           [&] { proxy.SaveConsumeAndTeaBillData(Variant::Null(), teaDelta, Variant::Null(), 1, errors, teaBillMessage); },
           [&] {
             const QStringList bills = LostAnswer::Texts(teaDelta, "F_RECEIVEID");
-            const bool held = bills.size() == 1 &&
-                              LostAnswer::Holds([&] { return TConsumeRuleClient().GetTeaBillByReceiveID(bills[0]); }, teaDelta);
-            if (held) errors = 0;
-            return held;
+            return bills.size() == 1 &&
+                   LostAnswer::Holds([&] { return TConsumeRuleClient().GetTeaBillByReceiveID(bills[0]); }, teaDelta);
           });
     } catch (const std::exception& e) {
       errors = errors == 0 ? 1 : errors;
