@@ -486,7 +486,8 @@ TDatabase::TDatabase(const TDatabaseSettings& settings)
   // and OFF a commit does not sync, and the checkpoint's go to a thread.
   if (settings.kind == TSqlDialect::Kind::SQLite)
     if (const QString sync = SqliteSynchronous(settings); sync == QStringLiteral("NORMAL") || sync == QStringLiteral("OFF"))
-      FCheckpointer = std::make_unique<TWalCheckpointer>(settings.file, sync);
+      FCheckpointer =
+          std::make_unique<TWalCheckpointer>(settings.file, sync, FWriteQueue.get(), settings.busyTimeoutMs);
 }
 
 TDatabase::~TDatabase() {
@@ -1420,12 +1421,14 @@ bool TDatabase::InWriteTransaction() const {
   return it != tWriteDepth.end() && it->second > 0;
 }
 
-void TWriteQueue::Lock(int timeoutMs) {
+void TWriteQueue::Lock(int timeoutMs, bool aFirst) {
   std::unique_lock lock(mutex);
-  ++lockers;
-  const bool free =
-      freed.wait_for(lock, std::chrono::milliseconds(std::max(0, timeoutMs)), [this] { return !held; });
-  --lockers;
+  int& waiting = aFirst ? first : lockers;
+  ++waiting;
+  const bool free = (aFirst ? freedFirst : freed)
+                        .wait_for(lock, std::chrono::milliseconds(std::max(0, timeoutMs)),
+                                  [&] { return aFirst ? !held : FreeForOthers(); });
+  --waiting;
   if (!free) throw EStorageError(QString::fromLatin1(DatabaseLockedText));
   held = true;
 }
@@ -1437,6 +1440,7 @@ void TWriteQueue::Unlock() {
 
 void TWriteQueue::FreeLocked() {
   held = false;
+  if (first > 0) return freedFirst.notify_one();
   if (!saves.empty()) work.notify_one();
   if (lockers > 0) freed.notify_one();
 }

@@ -148,7 +148,7 @@ void CommitQueuedSaves(TDatabase& db, TWriteQueue& q) {
   std::unique_lock lock(q.mutex);
   for (;;) {
     q.work.wait(lock,
-                [&] { return ((!sqlite || !q.held) && !q.saves.empty()) || (q.stop && q.saves.empty()); });
+                [&] { return ((!sqlite || q.FreeForOthers()) && !q.saves.empty()) || (q.stop && q.saves.empty()); });
     if (q.saves.empty()) break;
     (sqlite ? q.held : q.grouping) = true;
     const auto end = q.saves.begin() + qsizetype(std::min(q.saves.size(), MostSavesPerCommit));
@@ -183,7 +183,7 @@ void CommitQueuedSaves(TDatabase& db, TWriteQueue& q) {
 // hand-overs to the writer thread and back.
 bool TakeIdleLock(TWriteQueue& q) {
   std::lock_guard lock(q.mutex);
-  if (q.held || !q.saves.empty() || q.lockers > 0) return false;
+  if (!q.FreeForOthers() || !q.saves.empty() || q.lockers > 0) return false;
   q.held = true;
   return true;
 }

@@ -3,13 +3,19 @@
 #include <QFile>
 #include <sqlite3.h>
 
+#include "appserver/database.h"
+#include "appserver/write_queue.h"
+
 namespace {
-// SQLite's own threshold of its automatic checkpoints.
-constexpr int CheckpointPages = 1000;
+// Four times SQLite's own threshold (16 MB of log at its page size): each
+// round ends with the writers held for the commits made during it, so fewer
+// and larger rounds hold them less often.
+constexpr int CheckpointPages = 4000;
 }  // namespace
 
-TWalCheckpointer::TWalCheckpointer(const QString& aFile, const QString& aSynchronous)
-    : FFile(aFile), FSynchronous(aSynchronous) {}
+TWalCheckpointer::TWalCheckpointer(const QString& aFile, const QString& aSynchronous, TWriteQueue* aWrites,
+                                   int aLockMs)
+    : FFile(aFile), FSynchronous(aSynchronous), FWrites(aWrites), FLockMs(aLockMs) {}
 
 TWalCheckpointer::~TWalCheckpointer() {
   {
@@ -64,7 +70,25 @@ void TWalCheckpointer::Run() {
     lock.unlock();
     // Passive: it copies what no reader still needs and never blocks one.
     sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    // The log starts again from its beginning only when a writer begins
+    // after it was copied whole; under commits back to back one always
+    // comes in between, and the log grows for as long as they come. What
+    // they committed meanwhile is copied with the writers held.
+    bool whole = false;
+    if (FWrites) {
+      try {
+        FWrites->Lock(FLockMs, true);
+        int frames = -1, copied = -2;
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
+        FWrites->Unlock();
+        whole = frames == copied;
+      } catch (const EStorageError&) {
+        // Held by writers all the while: the next round copies it.
+      }
+    }
     lock.lock();
+    // The commits that asked for this round are in it.
+    if (whole) FDue = false;
   }
   lock.unlock();
   sqlite3_close(db);

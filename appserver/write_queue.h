@@ -56,6 +56,10 @@ struct TWriteQueue {
   // Writers that wait for the lock outside a save (TWriteTransaction).
   std::condition_variable freed;
   int lockers = 0;
+  // Writers that take the lock before any other once it is freed (the
+  // log's checkpoint, which writers back to back would never let in).
+  std::condition_variable freedFirst;
+  int first = 0;
   // Raised when a save is queued (for a watcher of the queue).
   std::condition_variable queued;
   // PostgreSQL: the saves committing alone on their callers' threads, and
@@ -69,12 +73,15 @@ struct TWriteQueue {
   std::condition_variable work;
   bool stop = false;
 
-  // Takes the lock, waiting up to timeoutMs; raises EStorageError when the
-  // time runs out.
-  void Lock(int timeoutMs);
+  // Takes the lock, waiting up to timeoutMs (aFirst: before every other
+  // waiting writer and save); raises EStorageError when the time runs out.
+  void Lock(int timeoutMs, bool aFirst = false);
   void Unlock();
-  // With the mutex held: frees the lock and wakes the writer thread when
-  // saves wait, and one waiting writer; one of them takes it.
+  // With the mutex held: frees the lock and wakes a writer waiting to go
+  // first, or else the writer thread when saves wait and one waiting
+  // writer; one of them takes it.
+  // Free for a writer that does not go first.
+  bool FreeForOthers() const { return !held && first == 0; }
   void FreeLocked();
   // Commits what is queued, then ends the writer thread.
   void Stop();

@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlResult>
 #include <QTemporaryDir>
@@ -1378,8 +1379,8 @@ TEST(StorageCheckpoints, TheLogIsFoldedIntoTheFileWhileTheDatabaseIsOpen) {
   settings.synchronous = QStringLiteral("NORMAL");
   TDatabase db(settings);
   db.Exec(QStringLiteral("CREATE TABLE T_PAGES (F_ID INTEGER PRIMARY KEY, F_TEXT TEXT)"));
-  // A row a page: 3,000 pages of the log, in 60 commits.
-  constexpr int Commits = 60, RowsEach = 50;
+  // A row a page: 6,000 pages of the log, in 120 commits.
+  constexpr int Commits = 120, RowsEach = 50;
   const QString text(3000, QLatin1Char('x'));
   for (int c = 0; c < Commits; ++c) {
     TWriteTransaction tx(db);
@@ -1410,6 +1411,32 @@ TEST(StorageCheckpoints, TheLogIsFoldedIntoTheFileWhileTheDatabaseIsOpen) {
   for (QDeadlineTimer deadline(30000); inFile < RowsEach * 10 && !deadline.hasExpired(); inFile = rowsInFile())
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_GE(inFile, RowsEach * 10);
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_PAGES")).toInt(), Commits * RowsEach);
+}
+
+// SQLite: under commits back to back, with no pause for a checkpoint to
+// catch up, the log still starts again from its beginning: it stays near
+// the checkpoints' 4,000 pages instead of growing with every commit.
+TEST(StorageCheckpoints, TheLogStaysBoundedUnderCommitsBackToBack) {
+  QTemporaryDir dir;
+  TDatabaseSettings settings;
+  settings.file = dir.filePath(QStringLiteral("wexo.db"));
+  settings.synchronous = QStringLiteral("NORMAL");
+  TDatabase db(settings);
+  db.Exec(QStringLiteral("CREATE TABLE T_PAGES (F_ID INTEGER PRIMARY KEY, F_TEXT TEXT)"));
+  // A row a page: 36,000 pages in 1,200 commits, the log's size taken after each.
+  constexpr int Commits = 1200, RowsEach = 30;
+  const QString text(3000, QLatin1Char('x'));
+  const QString log = settings.file + QStringLiteral("-wal");
+  qint64 largest = 0;
+  for (int c = 0; c < Commits; ++c) {
+    TWriteTransaction tx(db);
+    for (int r = 0; r < RowsEach; ++r)
+      db.Exec(QStringLiteral("INSERT INTO T_PAGES (F_ID, F_TEXT) VALUES (?, ?)"), {c * RowsEach + r, text});
+    tx.Commit();
+    largest = std::max(largest, QFileInfo(log).size());
+  }
+  EXPECT_LT(largest, qint64(12000) * 4096) << "the log grew to " << largest / 4096 << " pages";
   EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_PAGES")).toInt(), Commits * RowsEach);
 }
 
