@@ -77,11 +77,11 @@ struct TWriteQueue {
   // waiting writer and save); raises EStorageError when the time runs out.
   void Lock(int timeoutMs, bool aFirst = false);
   void Unlock();
+  // Free for a writer that does not go first.
+  bool FreeForOthers() const { return !held && first == 0; }
   // With the mutex held: frees the lock and wakes a writer waiting to go
   // first, or else the writer thread when saves wait and one waiting
   // writer; one of them takes it.
-  // Free for a writer that does not go first.
-  bool FreeForOthers() const { return !held && first == 0; }
   void FreeLocked();
   // Commits what is queued, then ends the writer thread.
   void Stop();
