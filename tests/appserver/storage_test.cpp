@@ -1369,32 +1369,46 @@ TEST(StorageMoments, SqliteMomentTextIsTheFormattedOne) {
         << m.value();
 }
 
+// SQLite at NORMAL (its checkpoints on their own thread) with a table of a
+// row a page; each commit's rows inserted back to back.
+class TPagedDatabase {
+ public:
+  TPagedDatabase() {
+    settings.file = dir.filePath(QStringLiteral("wexo.db"));
+    settings.synchronous = QStringLiteral("NORMAL");
+    db = std::make_unique<TDatabase>(settings);
+    db->Exec(QStringLiteral("CREATE TABLE T_PAGES (F_ID INTEGER PRIMARY KEY, F_TEXT TEXT)"));
+  }
+  // Commit aCommit of aRows rows, each a page.
+  void Commit(int aCommit, int aRows) {
+    static const QString text(3000, QLatin1Char('x'));
+    TWriteTransaction tx(*db);
+    for (int r = 0; r < aRows; ++r)
+      db->Exec(QStringLiteral("INSERT INTO T_PAGES (F_ID, F_TEXT) VALUES (?, ?)"), {aCommit * aRows + r, text});
+    tx.Commit();
+  }
+  int Rows() { return db->Scalar(QStringLiteral("SELECT COUNT(*) FROM T_PAGES")).toInt(); }
+
+  QTemporaryDir dir;
+  TDatabaseSettings settings;
+  std::unique_ptr<TDatabase> db;
+};
+
 // SQLite: with the checkpoints taken out of the writers' commits, the log
 // is still folded into the database file while the database stays open,
 // and every row committed is read afterwards.
 TEST(StorageCheckpoints, TheLogIsFoldedIntoTheFileWhileTheDatabaseIsOpen) {
-  QTemporaryDir dir;
-  TDatabaseSettings settings;
-  settings.file = dir.filePath(QStringLiteral("wexo.db"));
-  settings.synchronous = QStringLiteral("NORMAL");
-  TDatabase db(settings);
-  db.Exec(QStringLiteral("CREATE TABLE T_PAGES (F_ID INTEGER PRIMARY KEY, F_TEXT TEXT)"));
-  // A row a page: 6,000 pages of the log, in 120 commits.
+  TPagedDatabase paged;
+  // 6,000 pages of the log, in 120 commits.
   constexpr int Commits = 120, RowsEach = 50;
-  const QString text(3000, QLatin1Char('x'));
-  for (int c = 0; c < Commits; ++c) {
-    TWriteTransaction tx(db);
-    for (int r = 0; r < RowsEach; ++r)
-      db.Exec(QStringLiteral("INSERT INTO T_PAGES (F_ID, F_TEXT) VALUES (?, ?)"), {c * RowsEach + r, text});
-    tx.Commit();
-  }
+  for (int c = 0; c < Commits; ++c) paged.Commit(c, RowsEach);
   // The file alone, copied without its log, holds the rows checkpointed.
   const auto rowsInFile = [&] {
-    const QString copy = dir.filePath(QStringLiteral("copy.db"));
+    const QString copy = paged.dir.filePath(QStringLiteral("copy.db"));
     QFile::remove(copy);
     QFile::remove(copy + QStringLiteral("-wal"));
     QFile::remove(copy + QStringLiteral("-shm"));
-    if (!QFile::copy(settings.file, copy)) return -1;
+    if (!QFile::copy(paged.settings.file, copy)) return -1;
     sqlite3* raw = nullptr;
     int rows = -1;
     if (sqlite3_open_v2(QFile::encodeName(copy).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
@@ -1411,33 +1425,24 @@ TEST(StorageCheckpoints, TheLogIsFoldedIntoTheFileWhileTheDatabaseIsOpen) {
   for (QDeadlineTimer deadline(30000); inFile < RowsEach * 10 && !deadline.hasExpired(); inFile = rowsInFile())
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_GE(inFile, RowsEach * 10);
-  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_PAGES")).toInt(), Commits * RowsEach);
+  EXPECT_EQ(paged.Rows(), Commits * RowsEach);
 }
 
 // SQLite: under commits back to back, with no pause for a checkpoint to
 // catch up, the log still starts again from its beginning: it stays near
 // the checkpoints' 4,000 pages instead of growing with every commit.
 TEST(StorageCheckpoints, TheLogStaysBoundedUnderCommitsBackToBack) {
-  QTemporaryDir dir;
-  TDatabaseSettings settings;
-  settings.file = dir.filePath(QStringLiteral("wexo.db"));
-  settings.synchronous = QStringLiteral("NORMAL");
-  TDatabase db(settings);
-  db.Exec(QStringLiteral("CREATE TABLE T_PAGES (F_ID INTEGER PRIMARY KEY, F_TEXT TEXT)"));
-  // A row a page: 36,000 pages in 1,200 commits, the log's size taken after each.
+  TPagedDatabase paged;
+  // 36,000 pages in 1,200 commits, the log's size taken after each.
   constexpr int Commits = 1200, RowsEach = 30;
-  const QString text(3000, QLatin1Char('x'));
-  const QString log = settings.file + QStringLiteral("-wal");
+  const QString log = paged.settings.file + QStringLiteral("-wal");
   qint64 largest = 0;
   for (int c = 0; c < Commits; ++c) {
-    TWriteTransaction tx(db);
-    for (int r = 0; r < RowsEach; ++r)
-      db.Exec(QStringLiteral("INSERT INTO T_PAGES (F_ID, F_TEXT) VALUES (?, ?)"), {c * RowsEach + r, text});
-    tx.Commit();
+    paged.Commit(c, RowsEach);
     largest = std::max(largest, QFileInfo(log).size());
   }
   EXPECT_LT(largest, qint64(12000) * 4096) << "the log grew to " << largest / 4096 << " pages";
-  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_PAGES")).toInt(), Commits * RowsEach);
+  EXPECT_EQ(paged.Rows(), Commits * RowsEach);
 }
 
 // SQLite: a kept statement whose bound column a partial index's condition
