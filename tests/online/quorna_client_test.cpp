@@ -16,8 +16,9 @@ QJsonObject Member(const char* id, const QString& name, const char* tel) {
 
 class QuornaClientTest : public CloudFixture {
  protected:
-  static void SetUpTestSuite() {
-    FServer = new TProxyFixture([](TRuleRegistry&) {});
+  static void SetUpTestSuite() { SetUpServer(TSqlDialect::Kind::SQLite); }
+  static void SetUpServer(TSqlDialect::Kind aKind) {
+    FServer = new TProxyFixture([](TRuleRegistry&) {}, 4, {}, aKind);
     // A shop of the cloud member service: its server keeps the cloud's copies.
     FServer->Server().Database().Exec(
         QStringLiteral("INSERT INTO T_WORKERQUEUEPARAMETER (F_ID, F_SHOPID, F_VALUE) "
@@ -41,13 +42,20 @@ class QuornaClientTest : public CloudFixture {
     QStringList rows;
     while (q.next())
       rows << QStringLiteral("%1 %2 %3 %4").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                                                 q.value(3).toString());
+                                                 QString::number(q.value(3).toDouble()));
     return rows;
   }
   TWebPeer::Request Last() { return *FCloud.Peer().LastRequest(); }
+  void AMemberReadOfOneMemberCopiesItToTheShopsServer();
   static TProxyFixture* FServer;
 };
 TProxyFixture* QuornaClientTest::FServer = nullptr;
+
+// The shop's server on PostgreSQL.
+class QuornaClientOnPostgres : public QuornaClientTest {
+ protected:
+  static void SetUpTestSuite() { SetUpServer(TSqlDialect::Kind::PostgreSQL); }
+};
 
 TEST_F(QuornaClientTest, BeforeAnyLoginEveryCallFailsAndSendsNothing) {
   TQuornaClient client;
@@ -94,6 +102,12 @@ TEST_F(QuornaClientTest, A401LogsInOnceAndTheNextCallCarriesTheNewToken) {
 }
 
 TEST_F(QuornaClientTest, AMemberReadOfOneMemberCopiesItToTheShopsServer) {
+  AMemberReadOfOneMemberCopiesItToTheShopsServer();
+}
+TEST_F(QuornaClientOnPostgres, AMemberReadOfOneMemberCopiesItToTheShopsServer) {
+  AMemberReadOfOneMemberCopiesItToTheShopsServer();
+}
+void QuornaClientTest::AMemberReadOfOneMemberCopiesItToTheShopsServer() {
   LogIn();
   TQuornaClient client;
   const auto one = client.GetClientByTelephone("13900000001");

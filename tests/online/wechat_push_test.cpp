@@ -323,6 +323,7 @@ namespace wechat_push_test {
 class MemberEditorPush : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { FServer = new TProxyFixture(nullptr); }
+  void AltF11SendsTheSamplesToTheMembersOpenIdOnceConfirmed();
   static void TearDownTestSuite() {
     delete FServer;
     FServer = nullptr;
@@ -361,7 +362,19 @@ class MemberEditorPush : public ::testing::Test {
 };
 TProxyFixture* MemberEditorPush::FServer = nullptr;
 
+// The shop's server on PostgreSQL.
+class MemberEditorPushOnPostgres : public MemberEditorPush {
+ protected:
+  static void SetUpTestSuite() { FServer = new TProxyFixture(nullptr, 4, {}, TSqlDialect::Kind::PostgreSQL); }
+};
+
 TEST_F(MemberEditorPush, AltF11SendsTheSamplesToTheMembersOpenIdOnceConfirmed) {
+  AltF11SendsTheSamplesToTheMembersOpenIdOnceConfirmed();
+}
+TEST_F(MemberEditorPushOnPostgres, AltF11SendsTheSamplesToTheMembersOpenIdOnceConfirmed) {
+  AltF11SendsTheSamplesToTheMembersOpenIdOnceConfirmed();
+}
+void MemberEditorPush::AltF11SendsTheSamplesToTheMembersOpenIdOnceConfirmed() {
   TClientEdiTForm form;
   form.SetID(Q("WP001"));
   form.show();

@@ -100,11 +100,14 @@ TEST_F(WexoLogCloud, TheOnlineRowTravelsWithTheCloudWriteUnderTheTablesKeys) {
 
 #include "appserver/database.h"
 #include "tests/support/proxy_fixture.h"
+#include "tests/support/refused_writes.h"
 
 namespace wexo_log_test {
 
-TEST(WexoLogCommit, RowsAreStoredOnceAndARefusedCommitKeepsThem) {
-  TProxyFixture server([](TRuleRegistry&) {});
+class WexoLogCommit : public ::testing::TestWithParam<TSqlDialect::Kind> {};
+
+TEST_P(WexoLogCommit, RowsAreStoredOnceAndARefusedCommitKeepsThem) {
+  TProxyFixture server([](TRuleRegistry&) {}, 4, {}, GetParam());
   TDatabase& db = server.Server().Database();
   db.Exec(Q("DELETE FROM T_DATAUPLOADLOG"));
   auto stored = [&db] { return db.Scalar(Q("SELECT COUNT(*) FROM T_DATAUPLOADLOG")).toInt(); };
@@ -121,15 +124,21 @@ TEST(WexoLogCommit, RowsAreStoredOnceAndARefusedCommitKeepsThem) {
   EXPECT_EQ(stored(), 2);
 
   // A refused save raises and keeps the rows for the next commit.
-  db.Exec(Q("CREATE TRIGGER refuse_log BEFORE INSERT ON T_DATAUPLOADLOG BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-  log.CreateDataUploadLog(Q("T_RECEIVE"), Q("R2"), Q("删单接待"), Q("c"));
-  EXPECT_THROW(log.Commit(), std::exception);
-  EXPECT_EQ(log.Buffer().ChangeCount(), 1);
-  db.Exec(Q("DROP TRIGGER refuse_log"));
+  {
+    const TRefusedWrites refused(db, Q("T_DATAUPLOADLOG"), Q("INSERT"));
+    log.CreateDataUploadLog(Q("T_RECEIVE"), Q("R2"), Q("删单接待"), Q("c"));
+    EXPECT_THROW(log.Commit(), std::exception);
+    EXPECT_EQ(log.Buffer().ChangeCount(), 1);
+  }
   log.Commit();
   EXPECT_EQ(stored(), 3);
   LoginUserName.clear();
   CurrentShopID.clear();
 }
+INSTANTIATE_TEST_SUITE_P(Databases, WexoLogCommit,
+                         ::testing::Values(TSqlDialect::Kind::SQLite, TSqlDialect::Kind::PostgreSQL),
+                         [](const auto& i) {
+                           return i.param == TSqlDialect::Kind::PostgreSQL ? "PostgreSQL" : "SQLite";
+                         });
 
 }  // namespace wexo_log_test
