@@ -19,6 +19,7 @@
 #include "platform/ini_file.h"
 #include "platform/message_box_host.h"
 #include "proxies/frontdesk/consume_rule_client.h"
+#include "proxies/frontdesk/consume_save.h"
 #include "proxies/staff/worker_queue_rule_client.h"
 #include "roomboard/board_clock_commands.h"
 #include "foundation/board_fields.h"
@@ -28,6 +29,7 @@
 #include "roomboard/room_menu.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/dssm_fields.h"
+#include "serverlink/lost_answer.h"
 #include "serverlink/speak_option.h"
 #include "serverlink/wexo_service.h"
 
@@ -272,9 +274,17 @@ void TBoardConsumeGrid::LineDoubleClicked(int aRow) {
 bool ConfirmLineOperator(TRoomBoardForm& aBoard, const QString& aLineID, const QString& aCardID) {
   TConsumeRuleClient consume;
   if (!aCardID.isEmpty()) {
-    // The card and its right are checked on the server.
+    // The card and its right are checked on the server. A lost answer over
+    // a stored confirmation goes on as confirmed.
     QString message;
-    if (!consume.ConfirmConsumeOperatorByCard(aLineID, aCardID.trimmed(), LoginUserName, message)) {
+    bool confirmed = false;
+    LostAnswer::Save(
+        [&] { confirmed = consume.ConfirmConsumeOperatorByCard(aLineID, aCardID.trimmed(), LoginUserName, message); },
+        [&] {
+          return confirmed = LostAnswer::Stored([&] { return consume.GetConsumeByAutoID(aLineID); }, "F_USERID",
+                                                LoginUserName);
+        });
+    if (!confirmed) {
       BoardTechnician::Info(message.isEmpty() ? QStringLiteral("更新员工出错!") : message);
       return false;
     }
@@ -293,7 +303,9 @@ bool ConfirmLineOperator(TRoomBoardForm& aBoard, const QString& aLineID, const Q
     line.Post();
     int errors = 0;
     QString message;
-    consume.SaveConsume(line.Delta(), errors, message);
+    const Variant delta = line.Delta();
+    LostAnswer::Save([&] { consume.SaveConsume(delta, errors, message); },
+                     [&] { return ConsumeDeltasHeld(delta, Variant::Null()); });
     if (errors != 0) {
       BoardTechnician::Info(QStringLiteral("更新员工出错!"));
       return false;

@@ -38,6 +38,7 @@
 #include "serverlink/wexo_service.h"
 #include "serverlink/wexo_tcp_client.h"
 #include "tests/roomboard/board_fixture.h"
+#include "tests/support/answer_dropper.h"
 #include "tests/support/companion_peer.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_fill.h"
@@ -120,6 +121,7 @@ class TechnicianCommandsTest : public TBoardTest {
   void StopClockMustBeEndedFirst();
   void DutyCommandsAndTheAnnouncement();
   void RoomBellLineConfirmedByAManagerCardOnTheServer();
+  void AConfirmationWhoseAnswerIsLostIsTakenAsDone();
 };
 using TechnicianCommandsOnPostgres = BoardOnPostgres<TechnicianCommandsTest>;
 
@@ -597,6 +599,55 @@ TEST_F(TechnicianCommandsTest, DutyCommandsAndTheAnnouncement) { DutyCommandsAnd
 TEST_F(TechnicianCommandsOnPostgres, DutyCommandsAndTheAnnouncement) { DutyCommandsAndTheAnnouncement(); }
 TEST_F(TechnicianCommandsTest, RoomBellLineConfirmedByAManagerCardOnTheServer) { RoomBellLineConfirmedByAManagerCardOnTheServer(); }
 TEST_F(TechnicianCommandsOnPostgres, RoomBellLineConfirmedByAManagerCardOnTheServer) { RoomBellLineConfirmedByAManagerCardOnTheServer(); }
+
+// A room bell's line confirmed by a manager's card whose answer the link
+// lost after the server stored it goes on as confirmed: nothing told.
+void TechnicianCommandsTest::AConfirmationWhoseAnswerIsLostIsTakenAsDone() {
+  Sql(QStringLiteral("UPDATE T_CONSUME SET F_USERID = '沐铃匣1' WHERE F_ID = 'D-C0001';"
+                     "UPDATE T_WORKER SET F_CARDID = 'M-OK', F_POPEDOMVALUE = '66666' WHERE F_ARCHIVESID = '001-DA11';"));
+  TDialogAnswerer answerer;
+  std::unique_ptr<TRoomBoardForm> board(Open(false));
+  ASSERT_NE(board, nullptr);
+  TBoardConsumeGrid* grid = board->ConsumeGrid;
+  const auto lineRow = [&] {
+    for (size_t i = 0; i < grid->Model()->Rows().size(); ++i)
+      if (grid->Model()->Rows()[i].LineID == u"D-C0001") return int(i);
+    return -1;
+  };
+  int row = lineRow();
+  ASSERT_GE(row, 0);
+  {
+    TAnswerDropper relay(FFixture->Server().Port(), "ConfirmConsumeOperatorByCard");
+    TWorkstationThrough through(relay, FFixture->Folder(), FFixture->Server());
+    relay.Arm();
+    answerer.AnswerInput(QStringLiteral("M-OK"));
+    grid->LineDoubleClicked(row);
+  }
+  ASSERT_EQ(answerer.Calls().size(), 1u);  // the card's input alone
+  EXPECT_TRUE(answerer.Last().password);
+  EXPECT_EQ(One(QStringLiteral("SELECT F_USERID FROM T_CONSUME WHERE F_ID = 'D-C0001'")), LoginUserName);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !board->IsRefreshing(); }, 20000));
+
+  // Approved by a manager instead: the line's save, its answer lost.
+  Sql(QStringLiteral("UPDATE T_CONSUME SET F_USERID = '沐铃匣1' WHERE F_ID = 'D-C0001'"));
+  ASSERT_TRUE(Reload(board.get()));
+  row = lineRow();
+  ASSERT_GE(row, 0);
+  ShopParameter.IsTempAccredit = true;
+  ModuleRegistry().Refill<TTempAccreditService>().Delegate = [](int, const QString&, const QString&) { return true; };
+  {
+    TAnswerDropper relay(FFixture->Server().Port(), "\"SaveConsume\"");
+    TWorkstationThrough through(relay, FFixture->Folder(), FFixture->Server());
+    relay.Arm();
+    grid->LineDoubleClicked(row);
+  }
+  EXPECT_EQ(answerer.Calls().size(), 1u);
+  EXPECT_EQ(One(QStringLiteral("SELECT F_USERID FROM T_CONSUME WHERE F_ID = 'D-C0001'")), LoginUserName);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !board->IsRefreshing(); }, 20000));
+}
+
+TEST_F(TechnicianCommandsTest, AConfirmationWhoseAnswerIsLostIsTakenAsDone) { AConfirmationWhoseAnswerIsLostIsTakenAsDone(); }
+TEST_F(TechnicianCommandsOnPostgres, AConfirmationWhoseAnswerIsLostIsTakenAsDone) { AConfirmationWhoseAnswerIsLostIsTakenAsDone(); }
 
 TEST_F(TechnicianCommandsTest, GridDoubleClickOnWaitingAndUntimedLines) {
   TDialogAnswerer answerer;
