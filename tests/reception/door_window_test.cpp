@@ -24,6 +24,7 @@
 #include "devices/lockers/hand_brand_dispenser.h"
 #include "foundation/app_path.h"
 #include "foundation/module_registry.h"
+#include "foundation/shared/shared_routines.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/staff/worker_queue_rule_client.h"
@@ -125,6 +126,12 @@ TEST_F(DoorWindowTest, MenuItemsTestTheirRights) {
 void DoorWindowTest::GuestFlowWindowCountsAndFilters() {
   TEntryStatisticForm form;
   form.show();
+  // A period that holds the demo shop's bills at any time of day (its
+  // business day, the window's first period, would not in the minutes after
+  // the day starts; that period is the rules' test's).
+  const QDateTime now = RoutineNow().toQDateTime();
+  form.dtpStart->setDateTime(now.addDays(-1));
+  form.dtpEnd->setDateTime(now.addSecs(3600));
   form.cbEnter->setChecked(false);
   form.cbOnScene->setChecked(true);
   form.Query();
