@@ -75,6 +75,12 @@ class TechnicianCommandsTest : public TBoardTest {
     if (board) { EXPECT_TRUE(QTest::qWaitFor([&] { return !board->IsRefreshing() && board->lvRoom->Count() > 0; }, 20000)); }
     return board;
   }
+  // The grid's row of line aLine, or -1.
+  static int LineRow(TBoardConsumeGrid* aGrid, QStringView aLine) {
+    for (size_t i = 0; i < aGrid->Model()->Rows().size(); ++i)
+      if (aGrid->Model()->Rows()[i].LineID == aLine) return int(i);
+    return -1;
+  }
   // Reloads the board and waits for the end of the refresh.
   static bool Reload(TRoomBoardForm* board) {
     QSignalSpy done(board, &TRoomBoardForm::RefreshFinished);
@@ -559,9 +565,7 @@ void TechnicianCommandsTest::RoomBellLineConfirmedByAManagerCardOnTheServer() {
     ASSERT_NE(board, nullptr);
     TBoardConsumeGrid* grid = board->ConsumeGrid;
     ASSERT_NE(grid, nullptr);
-    int row = -1;
-    for (size_t i = 0; i < grid->Model()->Rows().size(); ++i)
-      if (grid->Model()->Rows()[i].LineID == u"D-C0001") row = int(i);
+    const int row = LineRow(grid, u"D-C0001");
     ASSERT_GE(row, 0);
     EXPECT_EQ(grid->Model()->data(grid->Model()->index(row, 0), Qt::BackgroundRole).value<QColor>(), ConsumeGridColors::RoomBell);
     SaveScreenshot(board, filterBoard ? QStringLiteral("room_state_with_filter_form_consume_grid")
@@ -609,12 +613,7 @@ void TechnicianCommandsTest::AConfirmationWhoseAnswerIsLostIsTakenAsDone() {
   std::unique_ptr<TRoomBoardForm> board(Open(false));
   ASSERT_NE(board, nullptr);
   TBoardConsumeGrid* grid = board->ConsumeGrid;
-  const auto lineRow = [&] {
-    for (size_t i = 0; i < grid->Model()->Rows().size(); ++i)
-      if (grid->Model()->Rows()[i].LineID == u"D-C0001") return int(i);
-    return -1;
-  };
-  int row = lineRow();
+  int row = LineRow(grid, u"D-C0001");
   ASSERT_GE(row, 0);
   {
     TAnswerDropper relay(FFixture->Server().Port(), "ConfirmConsumeOperatorByCard");
@@ -631,7 +630,7 @@ void TechnicianCommandsTest::AConfirmationWhoseAnswerIsLostIsTakenAsDone() {
   // Approved by a manager instead: the line's save, its answer lost.
   Sql(QStringLiteral("UPDATE T_CONSUME SET F_USERID = '沐铃匣1' WHERE F_ID = 'D-C0001'"));
   ASSERT_TRUE(Reload(board.get()));
-  row = lineRow();
+  row = LineRow(grid, u"D-C0001");
   ASSERT_GE(row, 0);
   ShopParameter.IsTempAccredit = true;
   ModuleRegistry().Refill<TTempAccreditService>().Delegate = [](int, const QString&, const QString&) { return true; };

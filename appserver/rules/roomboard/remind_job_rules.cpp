@@ -92,6 +92,10 @@ bool srv::TRemindSchemeRule::AutoPrccessRemind(const QString& aShopID, Variant& 
       return it == heldUntil.end() || it->second.value() <= now.value();
     };
     const QString stopped = QStringLiteral("COALESCE((SELECT rm.F_ISREMINDSTOP FROM T_ROOM rm WHERE rm.F_ID = r.F_ROOMID), 0) = 0");
+    // A room's id is no longer than its column.
+    const TTableInfo* roomTable = Db().Catalog().Table(QStringLiteral("T_ROOM"));
+    const TColumnInfo* roomId = roomTable ? roomTable->Column(QStringLiteral("F_ID")) : nullptr;
+    const int roomWidth = roomId ? roomId->size : 0;
     for (const TScheme& s : schemes) {
       QStringList rooms;
       if (s.Type == 0 || s.Type == 2) {
@@ -112,10 +116,10 @@ bool srv::TRemindSchemeRule::AutoPrccessRemind(const QString& aShopID, Variant& 
              q.next();)
           rooms << q.value(0).toString();
       } else if (s.Type == 1) {
-        // An item longer than a room's id (ten characters) names no room
-        // and would not fit its state row: skipped.
+        // An item longer than a room's id names no room (nor fits its
+        // state row): skipped.
         for (const QString& room : UnquotedList(s.Rooms))
-          if (room.size() <= 10) rooms << room;
+          if (roomWidth <= 0 || room.size() <= roomWidth) rooms << room;
       }
       for (const QString& room : rooms) {
         if (room.isEmpty() || !due(room, s.Type)) continue;
