@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include <pthread.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <algorithm>
@@ -41,10 +42,15 @@ namespace {
 // wakes the worker that went idle last: calls that come one after another
 // run on the same thread, whose database connection and caches are warm
 // (its own commit leaves its page cache valid; another thread's would not).
+// The worker that goes idle last first waits `spin` awake, yielding its core
+// to any thread ready on it: a workstation's next call of a series comes
+// within it and is taken without a sleeping thread's wake-up.
 class TWorkerPool {
  public:
   // name: the threads' name (for ps and profilers), up to 15 characters.
-  TWorkerPool(int threads, std::function<void()> onExit, const char* name) : FOnExit(std::move(onExit)) {
+  TWorkerPool(int threads, std::function<void()> onExit, const char* name,
+              std::chrono::microseconds spin = std::chrono::microseconds(0))
+      : FOnExit(std::move(onExit)), FSpin(spin) {
     for (int i = 0; i < threads; ++i) FSlots.push_back(std::make_unique<TSlot>());
     for (int i = 0; i < threads; ++i)
       FThreads.emplace_back([this, slot = FSlots[size_t(i)].get(), name] {
@@ -58,7 +64,9 @@ class TWorkerPool {
     {
       std::lock_guard lock(FMutex);
       FJobs.push_back(std::move(fn));
-      if (!FIdle.empty()) {
+      FQueued.store(FJobs.size(), std::memory_order_release);
+      // The waking worker takes the first job; a sleeping one is woken for more.
+      if (FJobs.size() > (FSpinning ? 1u : 0u) && !FIdle.empty()) {
         idle = FIdle.back();
         FIdle.pop_back();
         idle->woken = true;
@@ -90,6 +98,15 @@ class TWorkerPool {
       std::function<void()> fn;
       {
         std::unique_lock lock(FMutex);
+        if (!FStop && FJobs.empty() && !FSpinning && FSpin.count() > 0) {
+          FSpinning = true;
+          lock.unlock();
+          const auto until = std::chrono::steady_clock::now() + FSpin;
+          while (FQueued.load(std::memory_order_acquire) == 0 && std::chrono::steady_clock::now() < until)
+            sched_yield();
+          lock.lock();
+          FSpinning = false;
+        }
         while (!FStop && FJobs.empty()) {
           me.woken = false;
           FIdle.push_back(&me);
@@ -98,6 +115,7 @@ class TWorkerPool {
         if (FJobs.empty()) break;
         fn = std::move(FJobs.front());
         FJobs.pop_front();
+        FQueued.store(FJobs.size(), std::memory_order_relaxed);
       }
       fn();
     }
@@ -105,8 +123,11 @@ class TWorkerPool {
   }
 
   std::function<void()> FOnExit;
+  const std::chrono::microseconds FSpin;
   std::mutex FMutex;
   std::deque<std::function<void()>> FJobs;
+  std::atomic<size_t> FQueued{0};  // FJobs' size, read by the waking worker without the lock
+  bool FSpinning = false;          // a worker waits awake
   std::vector<std::unique_ptr<TSlot>> FSlots;
   // The idle workers, the last one to go idle at the back.
   std::vector<TSlot*> FIdle;
@@ -171,6 +192,8 @@ struct TAnswerBytes {
   }
 };
 
+// How long the last worker to go idle waits awake for the next call.
+constexpr std::chrono::microseconds WorkerSpin{250};
 constexpr size_t HeaderLimit = 64 * 1024;
 // Calls up to this size are decoded on the connection's I/O thread.
 constexpr size_t QuickBodyBytes = 8 * 1024;
@@ -732,7 +755,7 @@ void THttpServer::Start() {
   }
   d->port = d->acceptor.local_endpoint().port();
   d->stopping = false;
-  d->workers = std::make_unique<TWorkerPool>(std::max(1, d->s.workers), d->onWorkerExit, "wexo-worker");
+  d->workers = std::make_unique<TWorkerPool>(std::max(1, d->s.workers), d->onWorkerExit, "wexo-worker", WorkerSpin);
   d->passwordWorkers =
       std::make_unique<TWorkerPool>(std::max(1, d->s.passwordWorkers), d->onWorkerExit, "wexo-password");
   for (auto& io : d->ios) d->work.push_back(asio::make_work_guard(*io));

@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,6 +22,7 @@ using namespace std::string_view_literals;
 namespace {
 
 constexpr int ADayMs = 24 * 3600 * 1000;
+constexpr std::chrono::microseconds AnswerSpin{250};
 constexpr size_t MostHeaderBytes = 64 * 1024;
 // The announced length is the peer's word: no more is reserved up front.
 constexpr qsizetype MostReserved = qsizetype(256) << 20;
@@ -194,13 +197,25 @@ bool THttpLink::ReadAnswer(TAnswer* answer, bool* keepAlive, TFailure* failure) 
       return n;
     }
   };
+  // The answer's first bytes are waited for awake a while, the core yielded
+  // to any thread ready on it: a quick call's come within it, without the
+  // wake-up of a sleeping thread.
+  auto first = [&](char* into, size_t room) -> ssize_t {
+    const auto until = std::chrono::steady_clock::now() + AnswerSpin;
+    do {
+      const ssize_t n = ::recv(FSocket, into, room, MSG_DONTWAIT);
+      if (n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) return n;
+      sched_yield();
+    } while (std::chrono::steady_clock::now() < until);
+    return more(into, room);
+  };
   size_t headerEnd;
   while ((headerEnd = in.find("\r\n\r\n")) == std::string::npos) {
     if (in.size() > MostHeaderBytes) {
       *failure = TFailure::Read;
       return false;
     }
-    const ssize_t n = more(chunk, sizeof chunk);
+    const ssize_t n = in.empty() ? first(chunk, sizeof chunk) : more(chunk, sizeof chunk);
     if (n <= 0) {
       *failure = TFailure::Read;
       return false;

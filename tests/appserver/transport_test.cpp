@@ -328,6 +328,32 @@ TEST_F(TransportTest, ThreadsCallOnTheirOwnConnections) {
   EXPECT_EQ(failures.load(), 0);
 }
 
+// Calls of several connections at every pace: back to back, while a worker
+// waits awake for the next, just as it gives up and goes to sleep, long after;
+// each is answered, none waits for another call to wake a worker.
+TEST_F(TransportTest, CallsAtEveryPaceAreAnswered) {
+  std::atomic<int> failures{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      try {
+        auto own = server.Connect();
+        auto c = MakeCommand(*own, "TTestRule.Add");
+        for (int i = 0; i < 60; ++i) {
+          std::this_thread::sleep_for(std::chrono::microseconds((t * 97 + i * 53) % 700));
+          c->Parameters()->GetParameterByOrdinal(0)->Value()->SetInt32(t * 1000);
+          c->Parameters()->GetParameterByOrdinal(1)->Value()->SetInt32(i);
+          c->ExecuteUpdate();
+          if (c->Parameters()->GetParameterByOrdinal(2)->Value()->GetInt32() != t * 1000 + i) ++failures;
+        }
+      } catch (const std::exception&) {
+        ++failures;
+      }
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(failures.load(), 0);
+}
+
 // Packets and texts travel as their own text; what the client reads back is
 // what a document would have given.
 TEST_F(TransportTest, BigPacketsTextsAndOtherBytesComeBackWhole) {
