@@ -6,6 +6,9 @@
 #include "appserver/rules/plain_read.h"
 #include "srv/frontdesk/awoke_checkout_rule.h"
 
+// The fields that name the operator who makes or changes its rows (TOperatorFields).
+static const TOperatorFields MoneyLogOperatorFields(u"T_MONEYLOG", {u"F_USERID"});
+
 // The open checkout requests made from the rooms of a bill.
 Variant srv::TAwokeCheckoutRule::GetAwokeDataByReceiveID(const QString& aReceiveID) {
   return Packets().Query(QStringLiteral("SELECT * FROM T_AWOKECHECKOUT WHERE F_RECEIVEID = ? AND "

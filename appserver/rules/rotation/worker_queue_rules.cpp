@@ -28,6 +28,9 @@
 #include "srv/staff/waiting_time_for_auto_changed_worker_rule.h"
 #include "srv/staff/worker_queue_rule.h"
 
+// The fields that name the operator who makes or changes its rows (TOperatorFields).
+static const TOperatorFields QueueStatisticsOperatorFields(u"T_WORKERQUEUESTATISTICS", {u"F_USERID"});
+
 namespace {
 
 int Affected(TDatabase& db, const QString& sql, const std::vector<Variant>& params) {
