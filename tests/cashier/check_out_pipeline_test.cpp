@@ -37,6 +37,7 @@
 #include "tests/support/answer_dropper.h"
 #include "tests/support/cloud_peer.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/app_server_fixture.h"
 #include "online/quorna_auth.h"
 #include "proxies/frontdesk/checkout_save.h"
 
@@ -117,6 +118,8 @@ using CheckOutPipelineOnPostgres = BoardOnPostgres<CheckOutPipeline>;
 // technician's turn is counted; the change log has the checkout; the receipt
 // is printed and the window starts a new bill.
 void CheckOutPipeline::CashCheckOutStoresTheBillAndItsAftermath() {
+  // The workstation works as the operator of its session.
+  TAppServerFixture::NameTestOperator(LoginUserName);
   SetShopParameter(Q("IsDepurate"), Q("1"));
   SetShopParameter(Q("IsUseWorkerQueue"), Q("1"));
   SystemParameter.IsDataUpLoad = true;
