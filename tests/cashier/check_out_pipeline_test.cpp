@@ -524,6 +524,8 @@ void CheckOutPipeline::CheckoutTakesTheStockGoodsOutOfTheDepot() {
 // amount, the member's credit grows by it, no payment row, no balance log,
 // and the summary shows the credit.
 void CheckOutPipeline::CreditPutsTheBillOnTheMembersAccount() {
+  // The workstation works as the operator of its session.
+  TAppServerFixture::NameTestOperator(LoginUserName);
   OpenBill(Q("P-R7"), Q("001-R108"), Q("P-M4"));
   host.clientAnswer = true;
   host.payType = Q("挂账");

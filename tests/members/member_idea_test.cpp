@@ -66,6 +66,8 @@ class MemberIdeas : public MembersOf001Test {
 };
 
 TEST_F(MemberIdeas, EditorChecksAndSaves) {
+  // The workstation works as the operator of its session.
+  TAppServerFixture::NameTestOperator(LoginUserName);
   AddMember(Q("MT001"), Q("张三"));
   TMemberIdeaEdiTForm editor;
   editor.show();
