@@ -12,7 +12,23 @@ std::map<QString, const TDeltaTables*>& Lists() {
   return lists;
 }
 
+std::map<QString, QStringList>& OperatorFieldLists() {
+  static std::map<QString, QStringList> lists;
+  return lists;
+}
+
 }  // namespace
+
+TOperatorFields::TOperatorFields(const char16_t* table, std::initializer_list<const char16_t*> fields) {
+  QStringList& list = OperatorFieldLists()[QString::fromUtf16(table).toUpper()];
+  for (const char16_t* f : fields) list << QString::fromUtf16(f).toUpper();
+}
+
+const QStringList* TOperatorFields::Of(const QString& table) {
+  const auto& lists = OperatorFieldLists();
+  const auto it = lists.find(table.toUpper());
+  return it == lists.end() ? nullptr : &it->second;
+}
 
 TDeltaTables::TDeltaTables(std::initializer_list<const char16_t*> methods,
                            std::initializer_list<const char16_t*> tables, const char16_t* refusal)

@@ -41,5 +41,21 @@ class TDeltaTables {
   QString FRefusal;
 };
 
+// The fields of a table that name the operator who makes or changes its
+// rows, declared once next to the rules of the table's owner as a static
+// TOperatorFields. A delta applied for a call with an operator session
+// (TPacketService's operator) writes that operator's name wherever an
+// inserted row gives such a field a name or a changed row changes it to
+// one; a name of another operator never goes in. Cut to the column's width.
+class TOperatorFields {
+ public:
+  TOperatorFields(const char16_t* table, std::initializer_list<const char16_t*> fields);
+  TOperatorFields(const TOperatorFields&) = delete;
+  TOperatorFields& operator=(const TOperatorFields&) = delete;
+
+  // The table's fields, upper case; nullptr when it declares none.
+  static const QStringList* Of(const QString& table);
+};
+
 // The tables no list may name.
 const QStringList& GuardedTables();

@@ -1229,6 +1229,18 @@ void TPacketService::ApplyDeltaRows(const QString& tableName, const TDelta& delt
     if (it == cols.end()) throw EApplyError(QStringLiteral("%1: the delta has no key column %2").arg(t, k.toUpper()));
     keys.push_back(*it);
   }
+  // The columns that name the row's operator (TOperatorFields): a name the
+  // row writes there is the call's operator's, cut to the column's width.
+  std::vector<Variant> stamps(cols.size());
+  std::vector<char> stamped(cols.size(), 0);
+  if (!FOperator.isEmpty())
+    if (const QStringList* fields = TOperatorFields::Of(sqlName))
+      for (size_t i = 0; i < cols.size(); ++i) {
+        const TColumnInfo& c = *cols[i].column;
+        if (c.kind != TColumnKind::Text || !fields->contains(c.name.toUpper())) continue;
+        stamped[i] = 1;
+        stamps[i] = Variant(c.size > 0 ? FOperator.left(c.size) : FOperator);
+      }
   const TSqlDialect& dialect = FDb.Dialect();
   QStringList where;
   for (const TMappedColumn& k : keys) where << k.column->name + QStringLiteral(" = ?");
@@ -1277,6 +1289,18 @@ void TPacketService::ApplyDeltaRows(const QString& tableName, const TDelta& delt
       }
     }
     bind(q, values[field], c);
+  };
+  // The row's value of column i as it is written: a name in an operator
+  // column is the call's operator's.
+  auto stampsAt = [&](const auto& values, size_t i) {
+    return stamped[i] && !IsClear(values, size_t(cols[i].field));
+  };
+  auto bindColumn = [&](TShapeStatement& q, const auto& values, size_t i) {
+    if (stampsAt(values, i)) return bind(q, stamps[i], *cols[i].column);
+    bindAt(q, values, size_t(cols[i].field), *cols[i].column);
+  };
+  auto written = [&](const auto& values, size_t i) {
+    return stampsAt(values, i) ? stamps[i] : Variant(values[size_t(cols[i].field)]);
   };
   // The database's failure told as the table's.
   auto told = [&](auto&& run) {
@@ -1387,7 +1411,7 @@ void TPacketService::ApplyDeltaRows(const QString& tableName, const TDelta& delt
     try {
       if (row.State == TPacketRowState::Modified)
         for (size_t i = 0; i < cols.size(); ++i)
-          if (shape[i] == '1') bindAt(q, row.Values, size_t(cols[i].field), *cols[i].column);
+          if (shape[i] == '1') bindColumn(q, row.Values, i);
       for (const TMappedColumn& k : keys) bind(q, row.Original[size_t(k.field)], *k.column);
       for (size_t i = 0; i < cols.size(); ++i) {
         const TMappedColumn& m = cols[i];
@@ -1430,12 +1454,12 @@ void TPacketService::ApplyDeltaRows(const QString& tableName, const TDelta& delt
               .arg(sqlName, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         });
         for (size_t i = 0; i < cols.size(); ++i)
-          if (shape[i] == '1') bindAt(q, row.Values, size_t(cols[i].field), *cols[i].column);
+          if (shape[i] == '1') bindColumn(q, row.Values, i);
         insert(q);
         if (noted) {
           std::map<QString, Variant> values;
           for (size_t i = 0; i < cols.size(); ++i)
-            if (shape[i] == '1') values[cols[i].column->name.toUpper()] = row.Values[size_t(cols[i].field)];
+            if (shape[i] == '1') values[cols[i].column->name.toUpper()] = written(row.Values, i);
           StoredValueGuard::NoteInserted(FDb, *table, std::move(values));
         }
         continue;
@@ -1491,7 +1515,7 @@ void TPacketService::ApplyDeltaRows(const QString& tableName, const TDelta& delt
           return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(sqlName, sets.join(QStringLiteral(", ")), whereSql);
         });
         for (size_t i = 0; i < cols.size(); ++i)
-          if (shape[i] == '1') bindAt(*pq, row.Values, size_t(cols[i].field), *cols[i].column);
+          if (shape[i] == '1') bindColumn(*pq, row.Values, i);
       } else {
         if (!deleteRow) deleteRow.emplace(FDb, QStringLiteral("DELETE FROM %1 WHERE %2").arg(sqlName, whereSql), upperName);
         pq = &*deleteRow;
@@ -1502,7 +1526,7 @@ void TPacketService::ApplyDeltaRows(const QString& tableName, const TDelta& delt
         std::map<QString, Variant> changed;
         if (row.State == TPacketRowState::Modified)
           for (size_t i = 0; i < cols.size(); ++i)
-            if (shape[i] == '1') changed[cols[i].column->name.toUpper()] = row.Values[size_t(cols[i].field)];
+            if (shape[i] == '1') changed[cols[i].column->name.toUpper()] = written(row.Values, i);
         StoredValueGuard::NoteStored(FDb, *table, whereSql, keyValues, row.State, std::move(changed));
       }
       TShapeStatement& q = *pq;

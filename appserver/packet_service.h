@@ -91,7 +91,10 @@ std::vector<TSaveAllRow> SaveAllRows(const TDataPacket& all);
 
 class TPacketService {
  public:
-  explicit TPacketService(TDatabase& db) : FDb(db) {}
+  // aOperator: the operator of the call the deltas are applied for, written
+  // into the operator fields of their tables (TOperatorFields,
+  // delta_tables.h); "" leaves the deltas' own names.
+  explicit TPacketService(TDatabase& db, QString aOperator = QString()) : FDb(db), FOperator(std::move(aOperator)) {}
 
   struct TQueryOptions {
     // The table whose primary-key columns the packet marks as key fields.
@@ -131,4 +134,5 @@ class TPacketService {
   void ApplyDeltaRows(const QString& table, const TDelta& delta, bool noted);
 
   TDatabase& FDb;
+  QString FOperator;
 };

@@ -295,9 +295,14 @@ void TServerEndpoint::Call(const QString& cls, const QString& method, const TDec
   runAndAnswer(values, done);
 }
 
-QString TServerEndpoint::Refusal(const TRuleMethod& m, const std::vector<TDBXValue>& values, const QString& session) {
+QString TServerEndpoint::Refusal(const TRuleMethod& m, const std::vector<TDBXValue>& values, const QString& session,
+                                 QString& oOperator) {
+  // An open method's call names its operator too when it carries a session
+  // (the quick ones, answered on the I/O thread, read nothing for it).
+  const bool look = Sessions && !session.isEmpty() && (m.right != OpenMethod || !m.quick);
+  const TOperatorSessions::TSession s = look ? Sessions->Find(session) : TOperatorSessions::TSession();
+  oOperator = s.found ? s.user : QString();
   if (m.right == OpenMethod) return QString();
-  const TOperatorSessions::TSession s = Sessions ? Sessions->Find(session) : TOperatorSessions::TSession();
   if (!s.found) return NoSessionText;
   auto holds = [&](int right) { return right > 0 && TOperatorSessions::HasRight(s.rights, right); };
   // An approval lent the right for this one call.
@@ -337,13 +342,15 @@ TEndpointAnswer TServerEndpoint::Run(const TRuleMethod& m, std::vector<TDBXValue
                                      const QString& session, std::chrono::steady_clock::time_point started) {
   auto fail = [&](int status, const QString& why) { return Logged(text, started, Error(status, why), why); };
   const int n = int(m.params.size());
+  QString sessionUser;
   try {
-    const QString refusal = Refusal(m, values, session);
+    const QString refusal = Refusal(m, values, session, sessionUser);
     if (!refusal.isEmpty()) return fail(403, refusal);
   } catch (const std::exception& e) {
     return fail(500, QString::fromUtf8(e.what()));
   }
-  TRuleContext ctx{FDb, FHub, ChannelName, user, peer, &FThrottle, Sessions, session, QString(), FAfterBursts.get()};
+  TRuleContext ctx{FDb, FHub, ChannelName, user, peer, &FThrottle, Sessions, session, QString(), FAfterBursts.get(),
+                   sessionUser};
   const uint64_t writes = TDatabase::ThreadWrites();
   struct TWroteCheck {
     const std::function<void()>& after;

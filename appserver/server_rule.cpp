@@ -11,10 +11,12 @@ void TServerRule::OpenOperatorSession(const QString& aUser, const QString& aRigh
   if (!FContext.sessions) return;
   FContext.answeredSession = FContext.sessions->Open(aUser, aRights, FContext.peer);
   FContext.sessionToken = FContext.answeredSession;
+  FContext.sessionUser = aUser;
 }
 
 void TServerRule::CloseOperatorSession() {
   if (FContext.sessions) FContext.sessions->Close(FContext.sessionToken);
+  FContext.sessionUser.clear();
 }
 
 void TServerRule::LendToSession(int aRight, const QString& aSubject) {
@@ -30,8 +32,10 @@ QString TServerRule::SessionRights() {
   return FContext.sessions ? FContext.sessions->Find(FContext.sessionToken).rights : QString();
 }
 
-QString TServerRule::SessionUser() {
-  return FContext.sessions ? FContext.sessions->Find(FContext.sessionToken).user : QString();
+QString TServerRule::SessionUser() { return FContext.sessionUser; }
+
+QString TServerRule::ActingOperator(const QString& aGiven) {
+  return FContext.sessionUser.isEmpty() ? aGiven : FContext.sessionUser;
 }
 
 int TServerRule::BroadcastToChannel(const QString& message) {

@@ -31,6 +31,7 @@ struct TRuleContext {
   QString sessionToken;                      // the caller's session token ("" for none)
   QString answeredSession;                   // a session a login opened, answered to the caller
   TBurstWork* afterBursts = nullptr;         // work run once after a burst of calls (none: after the answer)
+  QString sessionUser;                       // the operator of the caller's session ("" for none)
 };
 
 class TServerRule {
@@ -40,7 +41,9 @@ class TServerRule {
 
  protected:
   TDatabase& Db() { return FContext.db; }
-  TPacketService Packets() { return TPacketService(FContext.db); }
+  // The data services; the deltas they apply name the call's operator
+  // (ActingOperator) in the operator fields of their tables.
+  TPacketService Packets() { return TPacketService(FContext.db, FContext.sessionUser); }
   TRuleContext& Context() { return FContext; }
   // Opens a session of the operator for the caller, answered with the
   // call (a login's success); the caller carries it in place of the one
@@ -57,6 +60,10 @@ class TServerRule {
   QString SessionRights();
   // The operator of the caller's session; empty without one.
   QString SessionUser();
+  // Who carries out this call, for the rows that record it: the operator
+  // of the caller's session, aGiven (the name the call sends) only for a
+  // call without one.
+  QString ActingOperator(const QString& aGiven);
   // The delta saved into the table in a transaction of its own, answered
   // as the Save methods answer (0 and an empty message on success).
   void SaveDelta(const QString& table, const Variant& delta, int& oErrorCount, QString& oMessage);

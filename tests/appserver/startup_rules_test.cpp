@@ -186,7 +186,7 @@ TEST_P(StartupRulesTest, ClosingAndReopeningBusinessDays) {
   EXPECT_TRUE(open->FieldByName("F_DAYENDDATETIME")->IsNull());
   auto closed = Rows("TDayLockRule.GetDayLockDateTime", {Variant("001")});
   ASSERT_EQ(closed->RecordCount(), 1);
-  EXPECT_EQ(closed->FieldByName("F_USERNAME")->AsString(), "管理员");
+  EXPECT_EQ(closed->FieldByName("F_USERNAME")->AsString(), TAppServerFixture::TestOperator);  // the session's
   // A checkout of the closed day is locked; one after it is not.
   Sql("INSERT INTO T_CHECKOUT (F_ID, F_SHOPID, F_CHECKOUTDATETIME) VALUES ('in', '001', ?), ('after', '001', ?)",
       {Time(start.IncHour(5)), Time(start.IncHour(25))});

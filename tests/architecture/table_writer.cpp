@@ -49,10 +49,10 @@ std::vector<TTableWrite> ForeignTableWrites(const QString& rulesRoot, const std:
   static const QRegularExpression sql(
       QStringLiteral(R"re(\b(?:INSERT\s+INTO|UPDATE|DELETE\s+FROM|REPLACE\s+INTO)\s+"?(T_\w+))re"),
       QRegularExpression::CaseInsensitiveOption);
-  // A delta list up to its closing ");", and a literal table handed to an
+  // A delta list or a table's operator fields up to its closing ");", and a literal table handed to an
   // apply or a dialect's upsert (the call's first argument, or either branch
   // of a choice).
-  static const QRegularExpression deltaList(QStringLiteral(R"re(\bTDeltaTables\s+\w+\s*\(([^;]*)\);)re"));
+  static const QRegularExpression deltaList(QStringLiteral(R"re(\b(?:TDeltaTables|TOperatorFields)\s+\w+\s*\(([^;]*)\);)re"));
   static const QRegularExpression applyCall(QStringLiteral(R"re(\b(?:ApplyDelta|SaveDelta|Upsert)\s*\(([^,;]*))re"));
   static const QRegularExpression literal(QStringLiteral(R"re(u?"(T_\w+)")re"), QRegularExpression::CaseInsensitiveOption);
   std::vector<TTableWrite> out;

@@ -21,7 +21,7 @@ std::map<QString, QString> SchemaTableOwners(const QString& schemaRoot);
 
 // Every write under rulesRoot (the folder holding the <module>/ folders)
 // to a table its folder does not own: INSERT INTO, UPDATE, DELETE FROM,
-// the tables of a TDeltaTables list and a literal table given to
+// the tables of a TDeltaTables list or a TOperatorFields and a literal table given to
 // ApplyDelta or SaveDelta.
 std::vector<TTableWrite> ForeignTableWrites(const QString& rulesRoot, const std::map<QString, QString>& owners);
 

@@ -20,6 +20,7 @@
 #include "tests/support/member_server_fixture.h"
 #include "tests/support/proxy_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/app_server_fixture.h"
 
 namespace {
 
@@ -76,6 +77,8 @@ void CardServer::NumberOnlyContentFromTheMemberRecord() {
 }
 
 void CardServer::OpenOrdersOfAConsumptionCard() {
+  // The workstation works as the operator of its session.
+  TAppServerFixture::NameTestOperator(LoginUserName);
   Sql(
       Q("INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_NAME, F_TYPE, F_STATE, F_SHOPID, F_CANCOSTMONEY, "
         "F_CURRENTUSEDMONEY) VALUES ('CS-K1', 'CS-EC1', '王', '普通', '可用', '001', 100, 0);"));

@@ -10,6 +10,7 @@
 #include "proxies/frontdesk/room_rule_client.h"
 #include "tests/cashier/bill_lines_host.h"
 #include "tests/reception/reception_fixture.h"
+#include "tests/support/app_server_fixture.h"
 
 namespace {
 
@@ -31,6 +32,9 @@ class BillCommandsServer : public TReceptionTest {
   void SetUp() override {
     TReceptionTest::SetUp();
     LoginUserName = QStringLiteral("lines28");
+    // The workstation works as the operator of its session (its bills are
+    // cleared by operator).
+    TAppServerFixture::NameTestOperator(LoginUserName);
     ShopParameter.IsAllowSetHandBrandNull = true;
     ShopParameter.IsAllowSetRoomNull = true;
   }

@@ -37,6 +37,7 @@
 #include "tests/support/answer_dropper.h"
 #include "tests/support/cloud_peer.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/app_server_fixture.h"
 #include "online/quorna_auth.h"
 #include "proxies/frontdesk/checkout_save.h"
 
@@ -117,6 +118,8 @@ using CheckOutPipelineOnPostgres = BoardOnPostgres<CheckOutPipeline>;
 // technician's turn is counted; the change log has the checkout; the receipt
 // is printed and the window starts a new bill.
 void CheckOutPipeline::CashCheckOutStoresTheBillAndItsAftermath() {
+  // The workstation works as the operator of its session.
+  TAppServerFixture::NameTestOperator(LoginUserName);
   SetShopParameter(Q("IsDepurate"), Q("1"));
   SetShopParameter(Q("IsUseWorkerQueue"), Q("1"));
   SystemParameter.IsDataUpLoad = true;
@@ -521,6 +524,8 @@ void CheckOutPipeline::CheckoutTakesTheStockGoodsOutOfTheDepot() {
 // amount, the member's credit grows by it, no payment row, no balance log,
 // and the summary shows the credit.
 void CheckOutPipeline::CreditPutsTheBillOnTheMembersAccount() {
+  // The workstation works as the operator of its session.
+  TAppServerFixture::NameTestOperator(LoginUserName);
   OpenBill(Q("P-R7"), Q("001-R108"), Q("P-M4"));
   host.clientAnswer = true;
   host.payType = Q("挂账");

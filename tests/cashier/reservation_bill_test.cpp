@@ -12,6 +12,7 @@
 #include "reception/input_receive_form.h"
 #include "tests/cashier/cashier_release.h"
 #include "tests/reception/reception_fixture.h"
+#include "tests/support/app_server_fixture.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ class ReservationBillTest : public TReceptionTest {
   void SetUp() override {
     TReceptionTest::SetUp();
     LoginUserName = QStringLiteral("rbill");
+    // The workstation works as the operator of its session.
+    TAppServerFixture::NameTestOperator(LoginUserName);
     ShopParameter.IsAllowSetHandBrandNull = true;
     ShopParameter.DestineDelayMinutes = 30;
     ShopParameter.IsSendSmart = false;

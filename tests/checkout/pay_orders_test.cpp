@@ -12,6 +12,7 @@
 #include "tests/checkout/checkout_server_suite.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
+#include "tests/support/app_server_fixture.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ void PayOrders::ACheckoutFinishesAConfirmedOrderOnce() {
   TWexoPaySession pay;
   EXPECT_EQ(pay.FinishOrder(PayQ("P1"), PayQ("cashier"), PayQ("001-C1")), true);
   EXPECT_EQ(Value(PayQ("SELECT F_PAYSTATE || '/' || F_FINISHUSERID || '/' || F_FINISHID FROM T_PAYORDER WHERE F_ID = 'P1'")),
-            PayQ("2/cashier/001-C1"));
+            PayQ("2/") + TAppServerFixture::TestOperator + PayQ("/001-C1"));  // the session's operator, not "cashier"
   EXPECT_FALSE(Value(PayQ("SELECT F_FINISHTIME FROM T_PAYORDER WHERE F_ID = 'P1'")).isEmpty());
   EXPECT_EQ(pay.FinishOrder(PayQ("P1"), PayQ("cashier"), PayQ("001-C1")), true);  // asked again
   EXPECT_EQ(pay.FinishOrder(PayQ("P1"), PayQ("other"), PayQ("001-C2")), false);   // another checkout

@@ -26,6 +26,7 @@
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/app_server_fixture.h"
 
 namespace {
 
@@ -132,6 +133,8 @@ TEST_F(PopRoomCallTest, TheMainWindowsJobStartsItHiddenUntilACallIsOpen) {
 }
 
 TEST_F(PopRoomCallTest, EachKindIsClosedAsItIsClosedAndAReminderCanBeDelayed) {
+  // The workstation works as the operator of its session.
+  TAppServerFixture::NameTestOperator(LoginUserName);
   Call("001-R101", 0, "呼叫服务");
   Call("001-R102", 1, "催单");
   Call("001-R103", 3, "加钟提醒");

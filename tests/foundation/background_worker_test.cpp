@@ -25,6 +25,7 @@
 #include "tests/foundation/routine_test_data.h"
 #include "tests/support/proxy_fixture.h"
 #include "tests/support/test_gate.h"
+#include "tests/support/app_server_fixture.h"
 
 // Windows of the classes the worker looks for; they record the messages.
 struct TReceived {
@@ -254,6 +255,8 @@ TEST_F(BackgroundWorkerTest, RoomRefreshLoadsSnapshotAndNotifiesOpenBoardsOnUiTh
 }
 
 TEST_F(BackgroundWorkerTest, CheckoutClosesRoomCallsOfRoomsWithoutOpenBills) {
+  // The workstation works as the operator of its session.
+  TAppServerFixture::NameTestOperator(LoginUserName);
   Sql(QStringLiteral(
       "INSERT INTO T_ROOM (F_ID, F_SHOPID, F_ISAUDIOMUTING) VALUES ('101', '001', 1);"
       "INSERT INTO T_ROOM (F_ID, F_SHOPID, F_ISAUDIOMUTING) VALUES ('102', '001', 1);"

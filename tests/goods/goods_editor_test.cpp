@@ -17,6 +17,7 @@
 #include "proxies/staff/goods_rule_client.h"
 #include "serverlink/cds_dssm.h"
 #include "tests/goods/goods_fixture.h"
+#include "tests/support/app_server_fixture.h"
 
 
 namespace {
@@ -181,6 +182,8 @@ TEST_F(GoodsEditorOnPostgres, RefusedNewItemKeepsItsRowsAndMakesNoLink) { Refuse
 
 // Two workstations on one item: the second save is refused, its edits kept.
 void GoodsEditorTest::SecondWorkstationRefusedWithItsEditsKept() {
+  // The workstation works as the operator of its session.
+  TAppServerFixture::NameTestOperator(LoginUserName);
   TGoodsEditor first, second;
   for (TGoodsEditor* e : {&first, &second}) {
     e->SetShowType(Goods::ServiceKind);

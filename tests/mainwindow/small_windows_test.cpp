@@ -19,6 +19,7 @@
 #include "mainwindow/update_parameter_form.h"
 #include "platform/field.h"
 #include "tests/mainwindow/main_form_fixture.h"
+#include "tests/support/app_server_fixture.h"
 
 namespace {
 
@@ -79,6 +80,8 @@ TEST_F(SmallWindowsTest, LockExitClosesWithoutOK) {
 }
 
 void SmallWindowsTest::DayLockListsPreselectionAndTheDayInProgress() {
+  // The workstation works as the operator of its session.
+  TAppServerFixture::NameTestOperator(LoginUserName);
   ShopParameter.IsUseDayReport = true;
   Day(1, "2026-12-12 08:00:00", "2026-12-13 08:00:00", true);
   Day(2, "2026-12-13 08:00:00", "2026-12-14 08:00:00", true);

@@ -27,6 +27,7 @@
 #include "tests/members/members_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/app_server_fixture.h"
 
 namespace {
 
@@ -79,6 +80,8 @@ TEST(DataCardBirthday, WindowByMonthAndDay) {
 }
 
 TEST_F(DataCards, EditorLooksUpTheMemberRequiresItsValuesAndSaves) {
+  // The workstation works as the operator of its session.
+  TAppServerFixture::NameTestOperator(LoginUserName);
   AddMember(Q("MT001"), Q("李四"));
   Sql(Q("UPDATE T_CLIENT SET F_TELEPHONE = '0571-1234' WHERE F_ID = 'MT001'"));
   TDyeBurnEdiTForm editor;

@@ -25,6 +25,7 @@
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/window_keys.h"
+#include "tests/support/app_server_fixture.h"
 
 namespace {
 
@@ -65,6 +66,8 @@ class MemberIdeas : public MembersOf001Test {
 };
 
 TEST_F(MemberIdeas, EditorChecksAndSaves) {
+  // The workstation works as the operator of its session.
+  TAppServerFixture::NameTestOperator(LoginUserName);
   AddMember(Q("MT001"), Q("张三"));
   TMemberIdeaEdiTForm editor;
   editor.show();
@@ -198,6 +201,8 @@ TEST_F(MemberIdeas, ListRangeShopsFilterReplyAndDelete) {
 }
 
 TEST_F(MemberIdeas, VoucherGiftAndHistoryByValues) {
+  // The workstation works as the operator of its session.
+  TAppServerFixture::NameTestOperator(LoginUserName);
   AddMember(Q("MT001"), Q("张三"));
   Sql(Q("INSERT INTO T_TICKET (F_ID, F_SNID, F_TYPE, F_MONEY, F_STATE, F_CLIENTID, F_NAME, F_PHONE) VALUES "
         "('MTK1', 'A1', '1', 10, 0, 'MT009', '张三', '1'), ('MTK2', 'A2', '1', 20, 0, 'MT009', '李四', '2'),"

@@ -44,6 +44,7 @@
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/window_fit.h"
+#include "tests/support/app_server_fixture.h"
 
 namespace {
 
@@ -119,6 +120,8 @@ class MemberPlanTest : public MembersTest {
 using MemberPlanOnPostgres = MemberServerOnPostgres<MemberPlanTest>;
 
 void MemberPlanTest::CaseHistoryListTemplatesPointsAndTheChangeStamp() {
+  // The workstation works as the operator of its session.
+  TAppServerFixture::NameTestOperator(LoginUserName);
   AddMember(Q("MT001"), Q("张三"));
   // An older row: point ids separated by a full-width dot and a space.
   Sql(Q("UPDATE T_CLIENT SET F_MASTERPOINT = '3．12 7', F_COSTARPOINT = 'NULL' WHERE F_ID = 'MT001'"));

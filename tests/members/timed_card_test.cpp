@@ -34,6 +34,7 @@
 #include "tests/support/answer_dropper.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/app_server_fixture.h"
 
 namespace {
 
@@ -120,6 +121,8 @@ void BuyInWindow(TSupplementAmountEdiTForm& aForm, double aAmount, const QString
 }
 
 void TimedCardTest::PurchasesRaiseCountsAndConsumptionUsesThemUp() {
+  // The workstation works as the operator of its session.
+  TAppServerFixture::NameTestOperator(LoginUserName);
   TDialogAnswerer answers;
   {
     TSupplementAmountEdiTForm buy;

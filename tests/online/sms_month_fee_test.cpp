@@ -29,6 +29,7 @@
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/proxy_fixture.h"
+#include "tests/support/app_server_fixture.h"
 
 namespace {
 
@@ -98,6 +99,8 @@ struct SMSMonthFeeServerTest : ::testing::Test {
 };
 
 TEST_F(SMSMonthFeeServerTest, DueMembersPayInOneSaveWithTheirCheckValueAndOnlyOnce) {
+  // The workstation works as the operator of its session.
+  TAppServerFixture::NameTestOperator(LoginUserName);
   // The service the background schedule runs is this job.
   ModuleRegistry().Clear();
   RegisterOnlineModule(ModuleRegistry());

@@ -48,6 +48,7 @@
 #include "tests/support/refused_writes.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/app_server_fixture.h"
 
 namespace {
 
@@ -404,6 +405,8 @@ TEST_F(BillCorrection, NoToTheQuestionKeepsTheBill) {
 // takings journal, the takings report (kind 3) and the day's checkouts give
 // one consumption total, and the journal's cash column the cash payments.
 void BillCorrection::TheFiguresAgreeAfterADeleteAndAnEdit() {
+  // The workstation works as the operator of its session.
+  TAppServerFixture::NameTestOperator(LoginUserName);
   const QDateTime start = QDateTime::currentDateTime().addSecs(-1);
   OpenBill(FlowQ("B-R6"), FlowQ("001-R108"));
   ASSERT_TRUE(pipeline.SaveCheckOut(FlowQ("现金"))) << boxes.Texts().join(u'\n').toStdString();

@@ -24,6 +24,7 @@
 #include "tests/reports/report_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/table_fill.h"
+#include "tests/support/app_server_fixture.h"
 
 namespace {
 
@@ -135,6 +136,8 @@ live_checkout::TBill FiguresBill(const char* aId, const char* aAt, const QString
 }
 
 TEST_F(TakingsFigures, JournalReportsAndHandOverAgreeWithTheDaysBillsPerPayTypeAndInTotal) {
+  // The workstation works as the operator of its session.
+  TAppServerFixture::NameTestOperator(LoginUserName);
   using live_checkout::CheckOut;
   CheckOut(FiguresBill("FG1", "2024-06-10 13:00:00", Cash, {{Cash, 140}}, {{"S1", 100}, {"G1", 40}}));
   CheckOut(FiguresBill("FG2", "2024-06-10 14:00:00", Bank, {{Bank, 100}}, {{"S1", 100}}));
@@ -160,7 +163,9 @@ TEST_F(TakingsFigures, JournalReportsAndHandOverAgreeWithTheDaysBillsPerPayTypeA
     live_checkout::TBill b = FiguresBill("FG6", "2024-06-10 18:00:00", QStringLiteral("挂账"), {{QStringLiteral("挂账"), 100}}, {{"S1", 100}});
     b.Member = QStringLiteral("M001");
     b.User = QStringLiteral("值班经理");
+    TAppServerFixture::NameTestOperator(b.User);  // that operator's workstation
     CheckOut(b);
+    TAppServerFixture::NameTestOperator(LoginUserName);
   }
   // Two bank cards on one bill, after midnight but within the day.
   CheckOut(FiguresBill("FG7", "2024-06-11 01:30:00", Bank, {{Bank, 60}, {Bank, Currency::parse(QStringLiteral("40.23"))}},

@@ -20,6 +20,7 @@
 #include "proxies/staff/worker_rule_client.h"
 #include "tests/reports/live_checkout.h"
 #include "tests/reports/report_fixture.h"
+#include "tests/support/app_server_fixture.h"
 
 namespace worker_day_sums {
 
@@ -293,6 +294,8 @@ class WorkerDaySums : public ReportServerTest {
   // the consumption journal's footer and the goods detail's 毛利 from them
   // are each line's exact products.
   void CostTimesAmountPastSixtyFourBits() {
+    // The bills are saved by the cashier of the session.
+    TAppServerFixture::NameTestOperator(Q("收银员"));
     const struct {
       Currency cost;
       int amount;

@@ -38,6 +38,7 @@
 #include "tests/support/companion_peer.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_fill.h"
+#include "tests/support/app_server_fixture.h"
 
 namespace {
 
@@ -292,6 +293,8 @@ TEST_F(RoomDevicesTest, TheRestartStartsOnlyAPlainProgramOfTheProgramFolder) {
 }
 
 void RoomDevicesTest::DoorLockCommandsReachTheServerOnlyForARoomWithALockCode() {
+  // The workstation works as the operator of its session.
+  TAppServerFixture::NameTestOperator(LoginUserName);
   TDialogAnswerer answerer;
   FillTable(CdsDSSM->cdsRoomByShop(), {{"F_SHOWID", ftString}, {"F_BangWeiRoomCode", ftString}}, {{"101", "BW-0101"}, {"102", ""}});
   Select(QStringLiteral("102"));

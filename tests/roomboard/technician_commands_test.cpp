@@ -42,6 +42,7 @@
 #include "tests/support/companion_peer.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_fill.h"
+#include "tests/support/app_server_fixture.h"
 
 namespace {
 
@@ -556,6 +557,8 @@ TEST_F(TechnicianCommandsTest, ConsumptionGridColours) {
 }
 
 void TechnicianCommandsTest::RoomBellLineConfirmedByAManagerCardOnTheServer() {
+  // The workstation works as the operator of its session.
+  TAppServerFixture::NameTestOperator(LoginUserName);
   Sql(QStringLiteral("UPDATE T_CONSUME SET F_USERID = '沐铃匣1' WHERE F_ID = 'D-C0001';"
                      "UPDATE T_WORKER SET F_CARDID = 'M-OK', F_POPEDOMVALUE = '66666' WHERE F_ARCHIVESID = '001-DA11';"
                      "UPDATE T_WORKER SET F_CARDID = 'M-NO', F_POPEDOMVALUE = '66660' WHERE F_ARCHIVESID = '001-DA12';"));
@@ -607,6 +610,8 @@ TEST_F(TechnicianCommandsOnPostgres, RoomBellLineConfirmedByAManagerCardOnTheSer
 // A room bell's line confirmed by a manager's card whose answer the link
 // lost after the server stored it goes on as confirmed: nothing told.
 void TechnicianCommandsTest::AConfirmationWhoseAnswerIsLostIsTakenAsDone() {
+  // The workstation works as the operator of its session.
+  TAppServerFixture::NameTestOperator(LoginUserName);
   Sql(QStringLiteral("UPDATE T_CONSUME SET F_USERID = '沐铃匣1' WHERE F_ID = 'D-C0001';"
                      "UPDATE T_WORKER SET F_CARDID = 'M-OK', F_POPEDOMVALUE = '66666' WHERE F_ARCHIVESID = '001-DA11';"));
   TDialogAnswerer answerer;

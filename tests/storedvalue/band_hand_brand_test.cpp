@@ -38,6 +38,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include "tests/storedvalue/storedvalue_fixture.h"
+#include "tests/support/app_server_fixture.h"
 
 namespace {
 
@@ -274,6 +275,8 @@ class MemberCards : public HandTagServer {
 };
 
 void MemberCards::Spending() {
+  // The workstation works as the operator of its session.
+  TAppServerFixture::NameTestOperator(LoginUserName);
   auto sql = [](const char* s) { Sql(Q(s)); };
   auto money = [](const char* s) { return Currency::parse(One(Q(s))); };
   const auto balance = [&] { return money("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = 'SVM1'"); };

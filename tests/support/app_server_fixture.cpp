@@ -123,6 +123,21 @@ void TAppServerFixture::RenewTestSessions() {
   for (TAppServerFixture* f : Live()) f->OpenTestSession();
 }
 
+void TAppServerFixture::NameTestOperator(const QString& aName) {
+  std::lock_guard lock(LiveMutex());
+  for (TAppServerFixture* f : Live()) {
+    if (!f->FOptions.operatorSession || !f->FServer) continue;
+    TDatabase& db = f->Database();
+    {
+      TWriteTransaction tx(db);
+      db.Exec(QStringLiteral("UPDATE T_OPERATORSESSION SET F_USERNAME = ? WHERE F_TOKEN = ?"),
+              {aName, TOperatorSessions::Key(TestSession())});
+      tx.Commit();
+    }
+    db.ReleaseThreadConnection();
+  }
+}
+
 void TAppServerFixture::OpenTestSession() {
   if (!FOptions.operatorSession || !FServer) return;
   TDatabase& db = Database();

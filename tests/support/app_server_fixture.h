@@ -47,6 +47,11 @@ class TAppServerFixture {
   static const QString TestOperator;
   // Makes the process's connections carry the test session again.
   static void UseTestSession();
+  // The test session's operator on every running fixture's server is
+  // aName until the next test's start: for a test whose workstation works
+  // as that operator (LoginUserName) and reads back what the server wrote
+  // as the operator.
+  static void NameTestOperator(const QString& aName);
   // Opens the test session on this server (again, after a test replaced
   // the database's rows).
   void OpenTestSession();

@@ -16,6 +16,9 @@
 #include "srv/members/account_detail_rule.h"
 #include "srv/members/file_rule.h"
 
+// The fields that name the operator who makes or changes its rows (TOperatorFields).
+static const TOperatorFields FileOperatorFields(u"T_FILE", {u"F_USERID", u"F_LASTCHANGEUSERID"});
+
 namespace {
 
 const TDeltaTables AccountDetailTables({u"TAccountDetailRule.Save"}, {u"T_ACCOUNTDETAIL"});

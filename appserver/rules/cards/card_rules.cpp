@@ -17,6 +17,9 @@
 #include "srv/members/card_change_rule.h"
 #include "srv/members/master_slave_relation_rule.h"
 
+// The fields that name the operator who makes or changes its rows (TOperatorFields).
+static const TOperatorFields CardChangeOperatorFields(u"T_CARDCHANGELOG", {u"F_USERID"});
+
 namespace {
 
 // Applies every (F_Table, F_Delta) row of a save-all packet in its order.

@@ -6,6 +6,10 @@
 #include "appserver/rules/plain_read.h"
 #include "srv/frontdesk/awoke_checkout_rule.h"
 
+// The fields that name the operator who makes or changes the rows (TOperatorFields).
+static const TOperatorFields MoneyLogOperatorFields(u"T_MONEYLOG", {u"F_USERID"});
+static const TOperatorFields CreditOperatorFields(u"T_CREDIT", {u"F_USERID"});
+
 // The open checkout requests made from the rooms of a bill.
 Variant srv::TAwokeCheckoutRule::GetAwokeDataByReceiveID(const QString& aReceiveID) {
   return Packets().Query(QStringLiteral("SELECT * FROM T_AWOKECHECKOUT WHERE F_RECEIVEID = ? AND "

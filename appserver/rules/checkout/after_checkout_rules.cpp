@@ -23,6 +23,9 @@
 #include "srv/frontdesk/room_rule.h"
 #include "srv/members/expense_card_rule.h"
 
+// The fields that name the operator who makes or changes its rows (TOperatorFields).
+static const TOperatorFields CheckoutOperatorFields(u"T_CHECKOUT", {u"F_USERID"});
+
 // ---- The checkout's one-call save ----
 
 namespace {
@@ -150,6 +153,7 @@ void srv::TExpenseCardCheckoutRule::ApplyCheckout(const QString& aReceiveIDs, co
     return;
   }
   UserInfoShopAndUser(aUserInfo, booking.shop, booking.user);
+  booking.user = ActingOperator(booking.user);
   SaveCardCheckout(*this, Db(), booking, oErrorCount, oMessage);
 }
 

@@ -52,5 +52,6 @@ void srv::TExpenseCardCheckoutRule::CheckOutByExpenseCard(const QString& aCardID
   // server's.
   booking.workOutVouchers = true;
   UserInfoShopAndUser(aUserInfo, booking.shop, booking.user);
+  booking.user = ActingOperator(booking.user);
   SaveCardCheckout(*this, Db(), booking, oErrorCount, oMessage);
 }

@@ -47,6 +47,7 @@ Currency SumOf(TDatabase& db, const QString& sql, const QVariantList& values) {
 void srv::TCheckOutRule::DeleteByID(bool aIsChange, const QString& aID, const QString& aUserID, const QString& aShopID,
                                     int& oErrorCount, QString& oMessage) {
   const QString id = NotNullText(aID).trimmed();
+  const QString user = ActingOperator(aUserID);
   TSaveSteps steps;
   steps.statements = [&] {
     TDatabase& db = Db();
@@ -103,8 +104,8 @@ void srv::TCheckOutRule::DeleteByID(bool aIsChange, const QString& aID, const QS
       if (!ReadMemberMoney(db, member, m)) throw ESaveRefusal(1, QStringLiteral(u"该会员记录不存在，请检查！"));
       const QString action = aIsChange ? QStringLiteral(u"营业流水改单") : QStringLiteral(u"营业流水删单");
       const QVariant now = ServerNowValue(db);
-      MoveBalance(db, m, stored, action, id, shop, aUserID, now);
-      MoveBalance(db, m, -topUp, QStringLiteral(u"删除补充充值"), topUps.value(0), shop, aUserID, now);
+      MoveBalance(db, m, stored, action, id, shop, user, now);
+      MoveBalance(db, m, -topUp, QStringLiteral(u"删除补充充值"), topUps.value(0), shop, user, now);
       db.Exec(QStringLiteral("UPDATE T_CLIENT SET F_PRESENTMONEY = COALESCE(F_PRESENTMONEY, 0) + ?, "
                              "F_CREDITMONEY = COALESCE(F_CREDITMONEY, 0) - ?, "
                              "F_SUPPLEMENTTOTALMONEY = COALESCE(F_SUPPLEMENTTOTALMONEY, 0) - ? WHERE F_ID = ?"),

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "appserver/database.h"
+#include "appserver/rules/checkout/card_checkout.h"
 #include "appserver/rules/roomboard/room_cleaning.h"
 #include "appserver/rules/foundation/auto_id_rule.h"
 #include "appserver/rules/foundation/data_upload_log.h"
@@ -136,20 +137,19 @@ void srv::TExpenseCardCheckoutRule::AutoCheckoutByExpenseCard(const QString& pvS
   }
   if (bills.empty()) return;
 
-  TDataPacket user;
-  user.Fields = {{QStringLiteral("F_SHOPID"), ftString, 10}, {QStringLiteral("F_USERID"), ftString, 50}};
-  TPacketRow row;
-  row.State = TPacketRowState::Inserted;
-  row.Values = {Variant(shop), Variant(AutoCheckoutUser)};
-  user.Rows.push_back(row);
-  const Variant userInfo(user.ToJson());
-
   QStringList rooms, tags;
   std::vector<TCheckedOutBill> done;
   for (const TBill& b : bills) {
     int errors = 0;
     QString message;
-    ApplyCheckout(QuotedItem(b.id), userInfo, errors, message);
+    // As ApplyCheckout books it, on the automatic checkout rather than on
+    // the operator whose call ran it.
+    TCardCheckoutBooking booking;
+    booking.receiveIDs = QStringList{b.id};
+    booking.checkVouchers = true;
+    booking.shop = shop;
+    booking.user = AutoCheckoutUser;
+    SaveCardCheckout(*this, Db(), booking, errors, message);
     if (errors != 0) continue;
     done.push_back({b.id, b.room, b.tag,
                     Db().Scalar(QStringLiteral("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = ?"), {b.id}).toString()});

@@ -321,6 +321,7 @@ void srv::TExpenseCardCheckoutRule::BillingByHandBrandId(const QString& aBindExp
   TSaveSteps steps;
   steps.before = [&] {
     order = OrderOf(aBindExpenseCardID, aConsumption, aUserInfo, aTicket);
+    order.user = ActingOperator(order.user);
     order.tag = aHandBrandId.trimmed();
     if (order.tickets.size() > 1) order.tickets = order.tickets.mid(0, 1);
     ReserveOrder(Db(), order);
@@ -351,6 +352,7 @@ void srv::TExpenseCardCheckoutRule::CheckOutByHandBrandId(const QString& aHandBr
   TSaveSteps steps;
   steps.before = [&] {
     UserInfoShopAndUser(aUserInfo, booking.shop, booking.user);
+    booking.user = ActingOperator(booking.user);
     booking.checkoutID = AutoID::KeyText(AutoID::ReserveBlock(Db(), CardCheckoutIDKind, booking.shop, 1), booking.shop);
     booking.now = ServerNowValue(Db());
   };
@@ -412,6 +414,7 @@ void srv::TExpenseCardCheckoutRule::SaveDirectOrderByExpenseCard(const QString& 
   TSaveSteps steps;
   steps.before = [&] {
     order = OrderOf(aCardID, aConsumption, aUserInfo, aTicket);
+    order.user = ActingOperator(order.user);
     order.voucherPerUnit = true;
     // F_HANDBRANDID names a guest's tag, or the card itself when swiped.
     if (!aUserInfo.isEmptyOrNull()) {

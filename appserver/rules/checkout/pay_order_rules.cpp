@@ -74,7 +74,7 @@ bool srv::TPayOrderRule::FinishOrder(const QString& APayOrderId, const QString& 
   if (APayOrderId.trimmed().isEmpty() || aCheckOutID.trimmed().isEmpty()) return false;
   const int n = Db().Exec(QStringLiteral("UPDATE T_PAYORDER SET F_PAYSTATE = ?, F_FINISHTIME = ?, F_FINISHUSERID = ?, "
                                          "F_FINISHID = ? WHERE F_ID = ? AND F_PAYSTATE = ?"),
-                          {Finished, ServerNowValue(Db()), NotNullText(aUserName), aCheckOutID, APayOrderId, Confirmed})
+                          {Finished, ServerNowValue(Db()), NotNullText(ActingOperator(aUserName)), aCheckOutID, APayOrderId, Confirmed})
                       .numRowsAffected();
   if (n > 0) return true;
   return Db()

@@ -66,7 +66,7 @@ int srv::TReportPrintRule::AddPrintLog(const QString& aShopID, const QString& aP
   const int count = q.value(1).toInt();
   Db().Exec(QStringLiteral("INSERT INTO T_PRINTLOGDETAIL (F_ID, F_PRINTLOGID, F_DATETIME, F_USERID, F_SHOPID) "
                            "VALUES (?, ?, ?, ?, ?)"),
-            {NewID(), logID, now, NotNullText(aUserId), NotNullText(aShopID)});
+            {NewID(), logID, now, NotNullText(ActingOperator(aUserId)), NotNullText(aShopID)});
   tx.Commit();
   return count;
 }

@@ -16,6 +16,9 @@
 #include "appserver/server_rule.h"
 #include "srv/members/ticket_rule.h"
 
+// The fields that name the operator who makes or changes its rows (TOperatorFields).
+static const TOperatorFields TicketOperatorFields(u"T_TICKET", {u"F_SENDUSER", u"F_CHECKOUTUSER"});
+
 // The vouchers whose holder's name, telephone or card number is the text,
 // whatever their state (the entry refuses used and voided ones itself).
 Variant srv::TTicketRule::GetByNameCradIDPhone(const QString& aValue) {

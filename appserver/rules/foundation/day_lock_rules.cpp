@@ -69,7 +69,7 @@ bool srv::TDayLockRule::LockData(const QString& aShopID, const QString& aStartTi
   const TDay day = FindDay(Db(), aShopID, false, start);
   if (!day.found || (day.hasEnd && !SameSecond(day.end, end))) return false;
   Db().Exec(QStringLiteral("UPDATE T_DAYLOCK SET F_DAYENDDATETIME = ?, F_ISLOCKED = 1, F_USERNAME = ? WHERE F_AUTOID = ?"),
-            {day.hasEnd ? Time(Db(), day.end) : Time(Db(), end), NotNullText(aUserID), day.autoID});
+            {day.hasEnd ? Time(Db(), day.end) : Time(Db(), end), NotNullText(ActingOperator(aUserID)), day.autoID});
   if (!day.hasEnd) {
     const QVariant next = Db().Scalar(QStringLiteral("SELECT COALESCE(MAX(F_AUTOID), 0) + 1 FROM T_DAYLOCK"));
     Db().Exec(QStringLiteral(
@@ -88,7 +88,7 @@ bool srv::TDayLockRule::UnlockData(const QString& aShopID, const QString& aStart
   const TDay day = FindDay(Db(), aShopID, true, start);
   if (!day.found || !day.hasEnd || !SameSecond(day.end, end)) return false;
   Db().Exec(QStringLiteral("UPDATE T_DAYLOCK SET F_ISLOCKED = 0, F_USERNAME = ? WHERE F_AUTOID = ?"),
-            {NotNullText(aUserID), day.autoID});
+            {NotNullText(ActingOperator(aUserID)), day.autoID});
   tx.Commit();
   return true;
 }

@@ -10,6 +10,9 @@
 #include "appserver/save_skeleton.h"
 #include "srv/members/notice_rule.h"
 
+// The fields that name the operator who makes or changes its rows (TOperatorFields).
+static const TOperatorFields NoticeOperatorFields(u"T_NOTICE", {u"F_USERNAME"});
+
 const TDeltaTables NoticeTables({u"TNoticeRule.Save"}, {u"T_NOTICE"});
 
 Variant srv::TNoticeRule::GetAll() {

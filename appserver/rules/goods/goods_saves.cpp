@@ -11,6 +11,10 @@
 #include "appserver/server_rule.h"
 #include "srv/staff/goods_rule.h"
 
+// The fields that name the operator who makes or changes the rows (TOperatorFields).
+static const TOperatorFields GoodsOperatorFields(u"T_GOODS", {u"F_CREATEUSERID", u"F_MODIFYUSERID"});
+static const TOperatorFields GoodsUpdateLogOperatorFields(u"T_UPDATELOG", {u"F_USERNAME"});
+
 // The editor's save-all packet, in its order: shop links, the change-log
 // row, the item, its units, commissions and period rows.
 const TDeltaTables GoodsRuleSaveDeltaTables({u"TGoodsRule.Save"},

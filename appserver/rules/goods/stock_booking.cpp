@@ -25,6 +25,10 @@
 #include "srv/staff/stock_in_detail_rule.h"
 #include "srv/staff/storage_rule.h"
 
+// The fields that name the operator who makes or changes the rows (TOperatorFields).
+static const TOperatorFields TransferOperatorFields(u"T_ATTEMPER", {u"F_USERNAME"});
+static const TOperatorFields StockLineOperatorFields(u"T_STOCKINDETAIL", {u"F_USERNAME"});
+
 namespace {
 
 // A note kind: its line table and the stock column its lines count in.

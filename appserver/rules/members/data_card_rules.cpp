@@ -10,6 +10,9 @@
 #include "platform/date_time.h"
 #include "srv/staff/dye_burn_rule.h"
 
+// The fields that name the operator who makes or changes its rows (TOperatorFields).
+static const TOperatorFields DataCardOperatorFields(u"T_DYEBURN", {u"F_USERNAME"});
+
 namespace {
 
 const TDeltaTables DyeBurnSaveTables({u"TDyeBurnRule.Save"}, {u"T_DYEBURN"});

@@ -17,6 +17,9 @@
 #include "platform/data_packet.h"
 #include "srv/members/integral_change_rule.h"
 
+// The fields that name the operator who makes or changes its rows (TOperatorFields).
+static const TOperatorFields IntegralChangeOperatorFields(u"T_INTEGRALCHANGE", {u"F_USERNAME"});
+
 namespace {
 
 // A period bound as "yyyy-MM-dd" (the whole day at the end) or with a time.

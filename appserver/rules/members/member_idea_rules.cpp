@@ -12,6 +12,9 @@
 #include "platform/date_time.h"
 #include "srv/members/member_idea_rule.h"
 
+// The fields that name the operator who makes or changes its rows (TOperatorFields).
+static const TOperatorFields MemberIdeaOperatorFields(u"T_MEMBERIDEA", {u"F_USERNAME"});
+
 // The shop's complaints whose member or handler has not been told yet.
 Variant srv::TMemberIdeaRule::GetSendMsgData(const QString& aShopId) {
   return Packets().Query(

@@ -17,6 +17,11 @@
 #include "srv/members/client_rule.h"
 #include "srv/members/expense_card_rule.h"
 
+// The fields that name the operator who makes or changes the rows (TOperatorFields).
+static const TOperatorFields ClientOperatorFields(u"T_CLIENT", {u"F_POINTLASTMODITYUSERNAME"});
+static const TOperatorFields ClientStateChangeOperatorFields(u"T_CLIENTSTATECHANGELOG", {u"F_USERID"});
+static const TOperatorFields CardStockOperatorFields(u"T_CARDMANGER", {u"F_USERID"});
+
 namespace {
 
 // The member view: the member row with the names the browser shows.

@@ -15,6 +15,9 @@
 #include "srv/members/client_rule.h"
 #include "srv/members/sms_rule.h"
 
+// The fields that name the operator who makes or changes its rows (TOperatorFields).
+static const TOperatorFields SmsMonthFeeOperatorFields(u"T_SMSMONTHFEE", {u"F_USERID"});
+
 // The shop's members who pay the fee, with what a charge reads and writes.
 Variant srv::TClientRule::GetMonthFeeDataByShopID(const QString& aShopID) {
   return Packets().Query(
@@ -146,7 +149,7 @@ void srv::TSMSRule::Save(const Variant& aDelta, const Variant& aClientDelta, int
   steps.statements = [&] {
     if (!aDelta.isEmptyOrNull()) Packets().ApplyDelta(QStringLiteral("T_SMSMONTHFEE"), fees);
     if (!aClientDelta.isEmptyOrNull()) Packets().ApplyDelta(QStringLiteral("T_CLIENT"), members);
-    WriteMoneyLogs(Db(), changes, lastLog, QStringLiteral(u"短信月费扣除"), FirstText(fees, "F_USERID"),
+    WriteMoneyLogs(Db(), changes, lastLog, QStringLiteral(u"短信月费扣除"), ActingOperator(FirstText(fees, "F_USERID")),
                    FirstText(fees, "F_AUTOID"), shop);
   };
   SaveInTransaction(steps, oErrorCount, oMessage);
@@ -184,7 +187,7 @@ bool srv::TSMSRule::DeleteByAutoID(int aAutoID, const Variant& aDelta, QString& 
     d.finish();
     if (!deleted) throw EApplyError(QStringLiteral(u"该短信月费记录不存在，请刷新后再试！"));
     if (!aDelta.isEmptyOrNull()) Packets().ApplyDelta(QStringLiteral("T_CLIENT"), members);
-    WriteMoneyLogs(Db(), changes, lastLog, QStringLiteral(u"删除短信月费记录"), user, QString::number(aAutoID), shop);
+    WriteMoneyLogs(Db(), changes, lastLog, QStringLiteral(u"删除短信月费记录"), ActingOperator(user), QString::number(aAutoID), shop);
   };
   int errors = 0;
   SaveInTransaction(steps, errors, oMessage);

@@ -20,6 +20,10 @@
 #include "srv/members/member_cost_rule.h"
 #include "srv/members/supplement_amount_rule.h"
 
+// The fields that name the operator who makes or changes the rows (TOperatorFields).
+static const TOperatorFields TimedSupplementOperatorFields(u"T_SUPPLEMENTAMOUNT", {u"F_USERNAME"});
+static const TOperatorFields TimedCostOperatorFields(u"T_MEMBERCOST", {u"F_USERNAME"});
+
 namespace {
 
 // A list bound "yyyy-MM-dd": the day's start, or the next day's start for

@@ -42,7 +42,7 @@ bool srv::TConsumeRule::UpdateTimeByAutoIdList(const QString& aConSumeAutoIDList
   return true;
 }
 
-// The line becomes the operator's when the card belongs to a technician of
+// The line becomes the call's operator's when the card belongs to a technician of
 // the shop whose rights grant right 5 (the front desk's confirmation of a
 // technician asked for from the room bell).
 bool srv::TConsumeRule::ConfirmConsumeOperatorByCard(const QString& aConsumeID, const QString& aCardID,
@@ -61,7 +61,7 @@ bool srv::TConsumeRule::ConfirmConsumeOperatorByCard(const QString& aConsumeID, 
     return false;
   }
   TWriteTransaction tx(Db());
-  QSqlQuery u = Db().Exec(QStringLiteral("UPDATE T_CONSUME SET F_USERID = ? WHERE F_ID = ?"), {NotNullText(aUserName), NotNullText(aConsumeID)});
+  QSqlQuery u = Db().Exec(QStringLiteral("UPDATE T_CONSUME SET F_USERID = ? WHERE F_ID = ?"), {NotNullText(ActingOperator(aUserName)), NotNullText(aConsumeID)});
   const int n = u.numRowsAffected();
   tx.Commit();
   if (n <= 0) {

@@ -12,6 +12,10 @@
 #include "platform/data_packet.h"
 #include "srv/frontdesk/consume_rule.h"
 
+// The fields that name the operator who makes or changes the rows (TOperatorFields).
+static const TOperatorFields ConsumeOperatorFields(u"T_CONSUME", {u"F_USERID"});
+static const TOperatorFields ConsumeChangeLogOperatorFields(u"T_CONSUMECHANGELOG", {u"F_USERNAME"});
+
 using namespace Reception;
 
 namespace {

@@ -132,7 +132,7 @@ bool srv::TReceiveRule::DeleteNotCheckoutBusinessDataToBackup(const QString& aSh
                                                               const QString& aUserID, const QString& aDelType,
                                                               int aDataType) {
   return BackUpBusinessData(
-      Packets(), aShopID, NotNullText(aDataID), aUserID, aDelType, aDataType,
+      Packets(), aShopID, NotNullText(aDataID), ActingOperator(aUserID), aDelType, aDataType,
       {{QStringLiteral("T_RECEIVE"), QStringLiteral("SELECT * FROM T_RECEIVE WHERE F_ID = ?")},
        {QStringLiteral("T_CONSUME"), QStringLiteral("SELECT * FROM T_CONSUME WHERE F_RECEIVEID = ?")},
        {QStringLiteral("T_CONSUMEWORKER"), QStringLiteral("SELECT * FROM T_CONSUMEWORKER WHERE F_RECEIVEID = ?")}});
@@ -147,7 +147,7 @@ bool srv::TReceiveRule::DeleteCheckoutBusinessDataToBackup(const QString& aShopI
   if (id.isEmpty() || Db().Scalar(QStringLiteral("SELECT 1 FROM T_CHECKOUT WHERE F_ID = ?"), {id}).isNull()) return false;
   const QString lines = QStringLiteral("SELECT c.F_ID FROM T_CONSUME c JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID WHERE r.F_CHECKOUTID = ?");
   return BackUpBusinessData(
-      Packets(), aShopID, id, aUserID, aDelType, aDataType,
+      Packets(), aShopID, id, ActingOperator(aUserID), aDelType, aDataType,
       {{QStringLiteral("T_CHECKOUT"), QStringLiteral("SELECT * FROM T_CHECKOUT WHERE F_ID = ?")},
        {QStringLiteral("T_CHECKOUTPAYMENT"), QStringLiteral("SELECT * FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = ?")},
        {QStringLiteral("T_RECEIVE"), QStringLiteral("SELECT * FROM T_RECEIVE WHERE F_CHECKOUTID = ?")},

@@ -18,6 +18,10 @@
 #include "platform/data_packet.h"
 #include "srv/frontdesk/receive_rule.h"
 
+// The fields that name the operator who makes or changes the rows (TOperatorFields).
+static const TOperatorFields ReceiveOperatorFields(u"T_RECEIVE", {u"F_USERID"});
+static const TOperatorFields HangReceiveOperatorFields(u"T_HANGRECEIVE", {u"F_USERID", u"F_CANCELUSERID"});
+
 using namespace Reception;
 
 namespace {
@@ -595,7 +599,7 @@ bool srv::TReceiveRule::CancelHangReceive(const QString& pvID, const QString& pv
   if (!ValidHang(Db(), pvID, oMessage)) return false;
   const int n = ChangedRows(Db(), QStringLiteral("UPDATE T_HANGRECEIVE SET F_ISCANCELED = 1, F_CANCELID = ?, F_CANCELREASON = ?, "
                                              "F_CANCELUSERID = ?, F_CANCELDATETIME = ? WHERE F_ID = ? AND F_ISCANCELED = 0"),
-                        {QStringLiteral("C-") + pvID, ReceiveText(pvCancelReason), ReceiveText(pvUserId), ServerNowValue(Db()), ReceiveText(pvID)});
+                        {QStringLiteral("C-") + pvID, ReceiveText(pvCancelReason), ReceiveText(ActingOperator(pvUserId)), ServerNowValue(Db()), ReceiveText(pvID)});
   if (n == 0) return Fail(oMessage, QStringLiteral("挂单记录[%1]不存在或已取消").arg(pvID));
   RegenerateRoomSnapshot(Db(), pvShopId);
   BroadcastToChannel(QStringLiteral("1"));

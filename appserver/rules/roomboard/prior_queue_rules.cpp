@@ -18,7 +18,7 @@ bool srv::TRoomRule::AddBangWeiAction(const QString& aShopID, const QString& aRo
   TWriteTransaction tx(Db());
   Db().Exec(QStringLiteral("INSERT INTO T_BANGWEIACTION (F_ID, F_SHOPID, F_ROOMSHOWID, F_BANGWEIROOMCODE, F_USERID, "
                            "F_STATE, F_DATETIME, F_DONE) VALUES (?, ?, ?, ?, ?, ?, ?, 0)"),
-            {QUuid::createUuid().toString(QUuid::WithoutBraces), aShopID, aRoomShowID, aBangWeiRoomCode, aUserID, aState,
+            {QUuid::createUuid().toString(QUuid::WithoutBraces), aShopID, aRoomShowID, aBangWeiRoomCode, ActingOperator(aUserID), aState,
              Db().ToDb(Variant(ServerNow()), TColumnKind::DateTime)});
   tx.Commit();
   return true;

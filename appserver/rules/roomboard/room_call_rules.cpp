@@ -7,7 +7,7 @@
 #include "srv/frontdesk/room_call_rule.h"
 
 // AID is the reminder's id or, as the pop-up sends it, its room: the
-// waiting reminders are cancelled by aUserName, and the room's open
+// waiting reminders are cancelled by the call's operator, and the room's open
 // add-clock calls (kind 3) are closed with them, in one transaction.
 bool srv::TRoomCallRule::CancelWorkerAddClockAwake(const QString& AID, const QString& AUserName) {
   if (AID.trimmed().isEmpty()) return false;
@@ -18,7 +18,7 @@ bool srv::TRoomCallRule::CancelWorkerAddClockAwake(const QString& AID, const QSt
     changed += Db().Exec(
                            QStringLiteral("UPDATE T_WORKERADDCLOCKAWAKE SET F_STATE = 2, F_CANCELUSER = ?, F_CANCELTIME = ? "
                                           "WHERE (F_ID = ? OR F_ROOMID = ?) AND F_STATE = 0"),
-                           {AUserName, now, AID, AID}).numRowsAffected();
+                           {ActingOperator(AUserName), now, AID, AID}).numRowsAffected();
     changed += Db().Exec(
                            QStringLiteral("UPDATE T_ROOMCALL SET F_STATE = 1, F_SUCCEEDTIME = ? WHERE F_ROOMID = ? "
                                           "AND F_TYPE = '3' AND F_STATE = 0"),
@@ -54,7 +54,7 @@ bool srv::TRoomCallRule::CancelWorkerAddClockAwakeByRoomID(const QString& aUserN
   return ChangedRows(Db(),
                 QStringLiteral("UPDATE T_WORKERADDCLOCKAWAKE SET F_STATE = 2, F_CANCELUSER = ?, F_CANCELTIME = ? "
                                "WHERE F_ROOMID = ? AND F_STATE = 0"),
-                {aUserName, ServerNowValue(Db()), aRoomID}) > 0;
+                {ActingOperator(aUserName), ServerNowValue(Db()), aRoomID}) > 0;
 }
 
 bool srv::TRoomCallRule::CancelTeaAwakeByRoomID(const QString& aRoomID) {

@@ -12,6 +12,9 @@
 #include "platform/date_time.h"
 #include "srv/staff/worker_leave_rule.h"
 
+// The fields that name the operator who makes or changes its rows (TOperatorFields).
+static const TOperatorFields WorkerLeaveOperatorFields(u"T_WORKERLEAVE", {u"F_USERID"});
+
 namespace {
 
 // The request rows with the technician's job number and name.

@@ -28,6 +28,10 @@
 #include "srv/staff/waiting_time_for_auto_changed_worker_rule.h"
 #include "srv/staff/worker_queue_rule.h"
 
+// The fields that name the operator who makes or changes the rows (TOperatorFields).
+static const TOperatorFields QueueStatisticsOperatorFields(u"T_WORKERQUEUESTATISTICS", {u"F_USERID"});
+static const TOperatorFields QueueLogOperatorFields(u"T_WORKERQUEUELOG", {u"F_USERNAME"});
+
 namespace {
 
 int Affected(TDatabase& db, const QString& sql, const std::vector<Variant>& params) {

@@ -195,8 +195,7 @@ bool srv::TWorkerQueueRule::UpdateQueueState(const QString& aShopID, const QStri
   const QString type = code == 1 ? QStringLiteral("优钟") : code == 2 ? QStringLiteral("排钟")
                        : code == 4 ? QStringLiteral("奖钟") : QStringLiteral("罚钟");
   const QString id = QUuid::createUuid().toString(QUuid::Id128).left(20).toUpper();
-  // The row names the operator of the session, not the name the call gives.
-  const QString user = SessionUser().isEmpty() ? aUserID : SessionUser();
+  const QString user = ActingOperator(aUserID);
   StateAffected(Db(),
                 QStringLiteral("INSERT INTO T_WORKERQUEUESTATISTICS (F_ID, F_WORKERID, F_HEADSHIPID, F_DATETIME, F_TYPE, "
                                "F_QUEUESTATE, F_TURNTIME, F_GOODSFULLTIME, F_SHOPID, F_USERID, F_TYPE_REPORT) "

@@ -17,6 +17,9 @@
 #include "platform/data_packet.h"
 #include "srv/members/arrearage_rule.h"
 
+// The fields that name the operator who makes or changes its rows (TOperatorFields).
+static const TOperatorFields ArrearageOperatorFields(u"T_ARREARAGE", {u"F_USERNAME"});
+
 namespace {
 
 const TDeltaTables ArrearageSaveDeltaTables({u"TArrearageRule.Save"}, {u"T_ARREARAGE", u"T_CLIENT"});

@@ -18,6 +18,9 @@
 #include "srv/members/expense_card_rule.h"
 #include "srv/members/expense_supplement_rule.h"
 
+// The fields that name the operator who makes or changes its rows (TOperatorFields).
+static const TOperatorFields ExpenseSupplementOperatorFields(u"T_EXPENSESUPPLEMENT", {u"F_USERID"});
+
 namespace {
 
 const QString CardTable = QStringLiteral("T_ExpenseCard");

@@ -15,6 +15,9 @@
 #include "platform/date_time.h"
 #include "srv/members/package_ticket_rule.h"
 
+// The fields that name the operator who makes or changes its rows (TOperatorFields).
+static const TOperatorFields PackageTicketOperatorFields(u"T_PACKAGETICKET", {u"F_CREATEUSERID", u"F_MODIFYUSERID"});
+
 namespace {
 
 const QString PackageVoidedState = QStringLiteral(u"作废");

@@ -26,6 +26,9 @@
 #include "srv/members/card_type_rule.h"
 #include "srv/members/supplement_rule.h"
 
+// The fields that name the operator who makes or changes its rows (TOperatorFields).
+static const TOperatorFields SupplementOperatorFields(u"T_SUPPLEMENT", {u"F_USERID"});
+
 namespace {
 
 // The tables of a recharge packet, of a cash-back, of a change of a saved
