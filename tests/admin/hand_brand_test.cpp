@@ -29,6 +29,7 @@
 #include "proxies/members/shop_rule_client.h"
 #include "serverlink/cds_dssm.h"
 #include "tests/admin/admin_fixture.h"
+#include "tests/support/app_server_fixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/typing.h"
 #include "tests/support/window_fit.h"
@@ -414,6 +415,8 @@ TEST_F(HandBrandTest, LockerDateIsPickedShownAndSaved) { LockerDateIsPickedShown
 TEST_F(HandBrandOnPostgres, LockerDateIsPickedShownAndSaved) { LockerDateIsPickedShownAndSaved(); }
 
 void HandBrandTest::LockerSearchQuotesTheTypedText() {
+  // The workstation works as the operator of its session.
+  TAppServerFixture::NameTestOperator(LoginUserName);
   Sql(QStringLiteral("INSERT INTO T_CABINET (F_ID, F_CLIENTID, F_NAME, F_SHOPID, F_DATE) VALUES "
                      "('A8', 'C1', 'B''7', '001', '2026-12-01'), ('B''7', 'C2', '王', '001', '2026-12-01'), "
                      "('C3', 'C3', 'A8', '001', '2026-12-01')"));

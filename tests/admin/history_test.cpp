@@ -23,6 +23,7 @@
 #include "proxies/members/clear_history.h"
 #include "proxies/members/month_rule_client.h"
 #include "tests/admin/admin_fixture.h"
+#include "tests/support/app_server_fixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/window_fit.h"
 #include "tests/support/refused_writes.h"
@@ -258,6 +259,8 @@ TEST_F(HistoryTest, NoteWordsFollowTheWindowsOrder) {
 }
 
 void HistoryTest::WindowClearsTheTickedKindsAndLogsTheNote() {
+  // The workstation works as the operator of its session.
+  TAppServerFixture::NameTestOperator(LoginUserName);
   UserPopedom = Rights({14, 23, 236});
   TClearHistoryDataForm form;
   EXPECT_TRUE(FitProblems(&form, false).isEmpty()) << FitProblems(&form, false).join(u'\n').toStdString();

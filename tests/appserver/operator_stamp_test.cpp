@@ -107,6 +107,12 @@ TEST_P(OperatorStampTest, TheRowsNameTheSessionsOperatorNotTheOneTheCallGives) {
              Variant("'R9'"), Inserted({{{"F_SHOPID", Variant("001")}, {"F_USERID", Variant(Claimed)}}})};
        },
        "SELECT F_USERID FROM T_CHECKOUT WHERE F_ExpenseCardID = '9'"},
+      {"a locker registered", "", "TClientRule.SaveCabinet",
+       [] {
+         return std::vector<Variant>{Inserted(
+             {{{"F_ID", Variant("X1")}, {"F_SHOPID", Variant("001")}, {"F_USERNAME", Variant(Claimed)}}})};
+       },
+       "SELECT F_USERNAME FROM T_CABINET WHERE F_ID = 'X1'"},
       {"a checkout's save-all: the checkout, its reception and line",
        "", "TCheckOutRule.SaveByAllDelta",
        [] {

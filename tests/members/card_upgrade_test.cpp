@@ -9,6 +9,7 @@
 #include "members/forms/card_upgrade_form.h"
 #include "platform/field.h"
 #include "tests/members/members_fixture.h"
+#include "tests/support/app_server_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
 
@@ -46,6 +47,8 @@ class CardUpgrades : public MembersTest {
 };
 
 TEST_F(CardUpgrades, RunSkipsMissingTypesLogsAndReloads) {
+  // The workstation works as the operator of its session.
+  TAppServerFixture::NameTestOperator(LoginUserName);
   TPromoteClientForm form;
   ASSERT_EQ(form.Upgrade().Candidates().RecordCount(), 2);
   EXPECT_EQ(form.lblCount->text(), Q("合计:2"));

@@ -19,6 +19,7 @@
 #include "platform/field.h"
 #include "proxies/members/shop_rule_client.h"
 #include "tests/members/members_fixture.h"
+#include "tests/support/app_server_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/window_fit.h"
@@ -29,6 +30,8 @@ namespace {
 class MemberVisits : public MembersOf001Test {};
 
 TEST_F(MemberVisits, EditorListDeleteAndExport) {
+  // The workstation works as the operator of its session.
+  TAppServerFixture::NameTestOperator(LoginUserName);
   AddMember(Q("MT001"), Q("张三"));
   TClientVisitEdiTForm editor;
   editor.show();

@@ -31,6 +31,7 @@
 #include "reception/destine_form.h"
 #include "reception/reception_module.h"
 #include "pay/orders/wexo_pay_rule.h"
+#include "tests/support/app_server_fixture.h"
 #include "tests/support/wexo_pay_peer.h"
 #include "reception/destine_rules.h"
 #include "foundation/app_path.h"
@@ -216,6 +217,8 @@ class DestineBookTest : public TReceptionTest {
 };
 
 TEST_F(DestineBookTest, TwoTechniciansSavedEditedCancelled) {
+  // The workstation works as the operator of its session.
+  TAppServerFixture::NameTestOperator(LoginUserName);
   TDestineBook book;
   QStringList wechat;
   book.OnWeChat = [&](const QString& w, const QString& word) { wechat << w + u':' + word; };

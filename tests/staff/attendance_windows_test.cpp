@@ -39,6 +39,7 @@
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/window_keys.h"
+#include "tests/support/app_server_fixture.h"
 
 using namespace Qt::StringLiterals;
 
@@ -482,6 +483,8 @@ TEST_F(AttendanceWindowTest, EnterMovesOnFromTheSetUpGrids) {
 // A defer's minutes follow its two times in either order; a second defer
 // of the worker and day, entered as new, asks and then edits the first.
 void AttendanceWindowTest::DefersCountTheirMinutesAndFindTheirTwin() {
+  // The workstation works as the operator of its session.
+  TAppServerFixture::NameTestOperator(LoginUserName);
   SetNow(TDateTime::EncodeDateTime(2024, 6, 10, 10, 0, 0));
   Sql("DELETE FROM T_ATTENDANCEDEFER");
   TAttenDanceDeferEdiTForm form;

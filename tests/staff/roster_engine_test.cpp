@@ -9,6 +9,7 @@
 #include "proxies/staff/dispose_rule_client.h"
 #include "staff/batch_dispose_rule.h"
 #include "staff_fixture.h"
+#include "tests/support/app_server_fixture.h"
 
 using namespace Qt::StringLiterals;
 
@@ -158,6 +159,8 @@ class RosterRunTest : public StaffServerTest {
 using RosterRunOnPostgres = ShopServerOnPostgres<RosterRunTest>;
 
 void RosterRunTest::MonthsRunFromTemplatesAndContinue() {
+  // The workstation works as the operator of its session.
+  TAppServerFixture::NameTestOperator(LoginUserName);
   Template("T1", "五休二", "按天排班", "S1:5:1,S2:2:2");
   Template("T2", "默认", "按固定日期排班", "S1:1:1,S2:16:2");
   Worker("A1", "101", "H1", "T1");

@@ -39,6 +39,7 @@
 #include "staff_fixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/window_keys.h"
+#include "tests/support/app_server_fixture.h"
 #include "appserver/rules/server_now.h"
 
 using namespace Qt::StringLiterals;
@@ -486,6 +487,8 @@ TEST_F(StaffEventOnPostgres, ACardChangeGivesTheWorkerTheNewCardInOneSave) {
 }
 
 void StaffEventTest::RewardsAndPenaltiesThroughTheListAndTheDialog() {
+  // The workstation works as the operator of its session.
+  TAppServerFixture::NameTestOperator(LoginUserName);
   Sql("DELETE FROM T_HORTATIVE");
   Sql("DELETE FROM T_HORTATIVETYPE");
   Sql("INSERT INTO T_HORTATIVETYPE (F_ID, F_NAME, F_ORDERINDEX, F_AVAILABLE) VALUES ('J1', '奖励', 1, 1), ('J2', '处罚', 2, 1)");

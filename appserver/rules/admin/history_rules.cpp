@@ -5,6 +5,8 @@
 
 namespace {
 
+// The fields that name the operator who makes or changes its rows (TOperatorFields).
+const TOperatorFields ClearHistoryOperatorFields(u"T_CLEARHISTORY", {u"F_USERNAME"});
 const TDeltaTables ClearHistoryTables({u"TClearHistoryRule.Save"}, {u"T_CLEARHISTORY"});
 
 }  // namespace

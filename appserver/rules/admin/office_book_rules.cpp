@@ -16,8 +16,9 @@
 #include "srv/members/account_detail_rule.h"
 #include "srv/members/file_rule.h"
 
-// The fields that name the operator who makes or changes its rows (TOperatorFields).
+// The fields that name the operator who makes or changes the rows (TOperatorFields).
 static const TOperatorFields FileOperatorFields(u"T_FILE", {u"F_USERID", u"F_LASTCHANGEUSERID"});
+static const TOperatorFields AccountDetailOperatorFields(u"T_ACCOUNTDETAIL", {u"F_USERNAME"});
 
 namespace {
 

@@ -9,14 +9,16 @@
 
 namespace {
 
+// The fields that name the operator who makes or changes its rows (TOperatorFields).
+const TOperatorFields CabinetOperatorFields(u"T_CABINET", {u"F_USERNAME"});
 const TDeltaTables CabinetTables({u"TClientRule.SaveCabinet"}, {u"T_CABINET"});
 
 }  // namespace
 
 namespace Cabinets {
 
-TApplyResult Save(TDatabase& aDb, const Variant& aDelta) {
-  return TPacketService(aDb).SaveDelta(QStringLiteral("T_CABINET"), aDelta);
+TApplyResult Save(TPacketService aPackets, const Variant& aDelta) {
+  return aPackets.SaveDelta(QStringLiteral("T_CABINET"), aDelta);
 }
 
 void Delete(TDatabase& aDb, const QString& aID) {

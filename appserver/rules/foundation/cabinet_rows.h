@@ -9,8 +9,9 @@ class TDatabase;
 
 namespace Cabinets {
 
-// The window's delta, in one transaction of its own.
-TApplyResult Save(TDatabase& aDb, const Variant& aDelta);
+// The window's delta, in one transaction of its own, through the call's
+// data services (which name its operator in the rows).
+TApplyResult Save(TPacketService aPackets, const Variant& aDelta);
 // One registration by id, inside the caller's write transaction; raises
 // ESaveRefusal ("储物柜登记不存在!") when there is none.
 void Delete(TDatabase& aDb, const QString& aID);

@@ -19,6 +19,8 @@ const QString TargetColumns = QStringLiteral(
 
 }  // namespace
 
+// The fields that name the operator who makes or changes its rows (TOperatorFields).
+static const TOperatorFields ReportFileOperatorFields(u"T_UPDATEREPORTFILE", {u"F_USERID"});
 const TDeltaTables UpdateReportFileRuleSaveDeltaTables({u"TUpdateReportFileRule.Save"},
                                                        {u"T_UPDATEREPORTFILE", u"T_UPDATEREPORTFILECOMPUTE"});
 

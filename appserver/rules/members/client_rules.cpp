@@ -126,7 +126,7 @@ Variant srv::TClientRule::GetAllCabinetByShopId(const QString& aShopId) {
 }
 
 void srv::TClientRule::SaveCabinet(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
-  const TApplyResult r = Cabinets::Save(Db(), aDelta);
+  const TApplyResult r = Cabinets::Save(Packets(), aDelta);
   oErrorCount = r.errorCount;
   oMessage = r.message;
 }

@@ -35,6 +35,8 @@ Variant srv::TClientVisitRule::GetVByShopID(const QString& aStartDate, const QSt
                    {DayStart(aStartDate), DayStart(aEndDate, 1)});
 }
 
+// The fields that name the operator who makes or changes its rows (TOperatorFields).
+static const TOperatorFields ClientVisitOperatorFields(u"T_CLIENTVISIT", {u"F_USERNAME"});
 const TDeltaTables ClientVisitRuleSaveDeltaTables({u"TClientVisitRule.Save"}, {u"T_CLIENTVISIT"});
 
 void srv::TClientVisitRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {

@@ -68,6 +68,8 @@ Variant srv::TPromotePlanRule::GetPromoteClientData(const QString& aShopID) {
       QStringLiteral("T_CLIENT"), PromoteShops(aShopID), {yearStart, now, yearStart, far});
 }
 
+// The fields that name the operator who makes or changes its rows (TOperatorFields).
+static const TOperatorFields PromoteLogOperatorFields(u"T_PROMOTELOG", {u"F_USERID"});
 const TDeltaTables PromotePlanRuleSaveLogAndClientDeltaTables({u"TPromotePlanRule.SavePromoteLogAndClient"},
                                                               {u"T_PROMOTELOG", u"T_CLIENT"});
 

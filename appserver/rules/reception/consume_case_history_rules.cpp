@@ -9,6 +9,8 @@
 
 namespace {
 
+// The fields that name the operator who makes or changes its rows (TOperatorFields).
+const TOperatorFields ConsumeCaseHistoryOperatorFields(u"T_CONSUMECASEHISTORY", {u"F_USERNAME"});
 const TDeltaTables ConsumeCaseHistorySaveTables(
     {u"TConsumeRule.SaveConsumeCaseHistory", u"TConsumeRule.SaveConsumeCaseHistoryBindReceive"}, {u"T_CONSUMECASEHISTORY"});
 

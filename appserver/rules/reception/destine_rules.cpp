@@ -42,6 +42,8 @@ bool IsDestineState(const QString& s) {
 
 }  // namespace
 
+// The fields that name the operator who makes or changes its rows (TOperatorFields).
+static const TOperatorFields DestineOperatorFields(u"T_DESTINE", {u"F_USERID"});
 const TDeltaTables DestineRuleSaveDeltaTables({u"TDestineRule.Save"},
                                               {u"T_DESTINE", u"T_DESTINEWORKER", u"T_SMARTMESSAGE"});
 

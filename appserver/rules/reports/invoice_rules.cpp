@@ -7,6 +7,8 @@
 #include "appserver/server_rule.h"
 #include "srv/frontdesk/invoice_rule.h"
 
+// The fields that name the operator who makes or changes its rows (TOperatorFields).
+static const TOperatorFields InvoiceOperatorFields(u"T_INVOICE", {u"F_USERNAME"});
 const TDeltaTables InvoiceRuleSaveDeltaTables({u"TInvoiceRule.Save"}, {u"T_INVOICE"});
 
 // The invoices of a checkout, reception or recharge (an empty id matches

@@ -251,6 +251,8 @@ Variant srv::TAttendanceRule::GetVAttenDanceDeferByDate(const QString& aStartDat
       p, {QStringLiteral("T_ATTENDANCEDEFER")});
 }
 
+// The fields that name the operator who makes or changes its rows (TOperatorFields).
+static const TOperatorFields AttendanceDeferOperatorFields(u"T_ATTENDANCEDEFER", {u"F_USERNAME"});
 const TDeltaTables AttendanceDeferSaveDeltaTables({u"TAttendanceRule.SaveAttenDanceDefer"}, {u"T_ATTENDANCEDEFER"});
 
 void srv::TAttendanceRule::SaveAttenDanceDefer(const Variant& aDelta, int& oErrorCount, QString& oMessage) {

@@ -55,6 +55,8 @@ bool srv::TWorkerDimissionRule::DeleteByAutoID(int aAutoID, QString& oMessage) {
   return false;
 }
 
+// The fields that name the operator who makes or changes its rows (TOperatorFields).
+static const TOperatorFields WorkerDimissionOperatorFields(u"T_WORKERDIMISSION", {u"F_USERID"});
 const TDeltaTables WorkerDimissionRuleSaveDeltaTables({u"TWorkerDimissionRule.Save"},
                                                       {u"T_WORKERDIMISSION", u"T_WORKER"});
 

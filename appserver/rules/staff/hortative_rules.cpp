@@ -75,6 +75,8 @@ Variant srv::THortativeRule::GetByAutoID(int aAutoID) {
                                               {Variant(QString::number(aAutoID))}, {QStringLiteral("T_HORTATIVE")}));
 }
 
+// The fields that name the operator who makes or changes its rows (TOperatorFields).
+static const TOperatorFields HortativeOperatorFields(u"T_HORTATIVE", {u"F_USERID"});
 const TDeltaTables HortativeRuleSaveDeltaTables({u"THortativeRule.Save"}, {u"T_HORTATIVE"});
 
 // A new record's key is the text of its F_AUTOID; F_TYPEID is stored as

@@ -154,6 +154,8 @@ Variant srv::TDisposeRule::GetAll() {
   return RosterRows(Packets(), QStringLiteral("1 = 1"), {}, QString(), QStringLiteral("d.F_MONTH, d.F_WORKERID, d.F_WORKID"));
 }
 
+// The fields that name the operator who makes or changes its rows (TOperatorFields).
+static const TOperatorFields DisposeOperatorFields(u"T_DISPOSE", {u"F_USER"});
 const TDeltaTables DisposeRuleSaveDeltaTables({u"TDisposeRule.Save", u"TDisposeRule.SaveToLocal"}, {u"T_DISPOSE"});
 
 void srv::TDisposeRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {

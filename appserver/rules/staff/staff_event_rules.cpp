@@ -56,6 +56,8 @@ Variant srv::TWorkerStudyRule::GetVByBetweenDate(const QString& aStartDate, cons
                    {EventDay(Db(), aStartDate, false), EventDay(Db(), aEndDate, true)});
 }
 
+// The fields that name the operator who makes or changes its rows (TOperatorFields).
+static const TOperatorFields WorkerStudyOperatorFields(u"T_WORKERSTUDY", {u"F_USERNAME"});
 const TDeltaTables WorkerStudyRuleSaveDeltaTables({u"TWorkerStudyRule.Save"}, {u"T_WORKERSTUDY"});
 
 void srv::TWorkerStudyRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
@@ -125,6 +127,8 @@ bool srv::TExpensesRule::DelDataByAutoID(int aAutoID) {
   return ChangedRows(Db(), QStringLiteral("DELETE FROM T_EXPENSES WHERE F_AUTOID = ?"), {aAutoID}) > 0;
 }
 
+// The fields that name the operator who makes or changes its rows (TOperatorFields).
+static const TOperatorFields ExpensesOperatorFields(u"T_EXPENSES", {u"F_USERNAME"});
 const TDeltaTables ExpensesRuleSaveDeltaTables({u"TExpensesRule.Save"}, {u"T_EXPENSES"});
 
 void srv::TExpensesRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
@@ -148,6 +152,8 @@ Variant srv::TWorkerRedeployRule::GetByAutoID(int aAutoID) {
                          {QStringLiteral("T_WORKERREDEPLOY")});
 }
 
+// The fields that name the operator who makes or changes its rows (TOperatorFields).
+static const TOperatorFields WorkerRedeployOperatorFields(u"T_WORKERREDEPLOY", {u"F_USERID"});
 const TDeltaTables WorkerRedeployRuleSaveDeltaTables({u"TWorkerRedeployRule.Save"}, {u"T_WORKERREDEPLOY"});
 
 void srv::TWorkerRedeployRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
@@ -198,6 +204,8 @@ bool srv::TTalkRule::DelDataByAutoID(int aAutoID) {
   return ChangedRows(Db(), QStringLiteral("DELETE FROM T_TALK WHERE F_AUTOID = ?"), {aAutoID}) > 0;
 }
 
+// The fields that name the operator who makes or changes its rows (TOperatorFields).
+static const TOperatorFields TalkOperatorFields(u"T_TALK", {u"F_USERNAME"});
 const TDeltaTables TalkRuleSaveDeltaTables({u"TTalkRule.Save"}, {u"T_TALK"});
 
 void srv::TTalkRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {

@@ -39,6 +39,8 @@ Variant srv::TWorkerRule::GetWorkerCardChangeByID(const QString& AID) {
                          {QStringLiteral("T_WORKERCARDCHANGE")});
 }
 
+// The fields that name the operator who makes or changes its rows (TOperatorFields).
+static const TOperatorFields WorkerCardChangeOperatorFields(u"T_WORKERCARDCHANGE", {u"F_USERNAME"});
 const TDeltaTables WorkerRuleCardChangeDeltaTables({u"TWorkerRule.SaveWorkerCardChange"},
                                                    {u"T_WORKERCARDCHANGE", u"T_WORKER"});
 
