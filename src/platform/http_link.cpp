@@ -22,7 +22,7 @@ using namespace std::string_view_literals;
 namespace {
 
 constexpr int ADayMs = 24 * 3600 * 1000;
-constexpr std::chrono::microseconds AnswerSpin{250};
+constexpr std::chrono::microseconds AnswerSpin{1000};
 constexpr size_t MostHeaderBytes = 64 * 1024;
 // The announced length is the peer's word: no more is reserved up front.
 constexpr qsizetype MostReserved = qsizetype(256) << 20;
