@@ -306,52 +306,42 @@ TEST_F(TransportTest, ServerStoppedAndStartedUnderAConnectedClient) {
   EXPECT_TRUE(conn->Connected());
 }
 
+// Threads call on their own connections, back to back and at every pace:
+// while a worker waits awake for the next call, just as it gives up and goes
+// to sleep, long after; each call is answered, none waits for another to
+// wake a worker.
 TEST_F(TransportTest, ThreadsCallOnTheirOwnConnections) {
-  std::atomic<int> failures{0};
-  std::vector<std::thread> threads;
-  for (int t = 0; t < 6; ++t)
-    threads.emplace_back([&, t] {
-      try {
-        auto own = server.Connect();
-        auto c = MakeCommand(*own, "TTestRule.Add");
-        for (int i = 0; i < 40; ++i) {
-          c->Parameters()->GetParameterByOrdinal(0)->Value()->SetInt32(t * 1000);
-          c->Parameters()->GetParameterByOrdinal(1)->Value()->SetInt32(i);
-          c->ExecuteUpdate();
-          if (c->Parameters()->GetParameterByOrdinal(2)->Value()->GetInt32() != t * 1000 + i) ++failures;
+  struct TCase {
+    const char* name;
+    int threads, calls;
+    int (*pauseUs)(int thread, int call);
+  } cases[] = {
+      {"back to back", 6, 40, [](int, int) { return 0; }},
+      {"at every pace", 4, 60, [](int t, int i) { return (t * 97 + i * 53) % 700; }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < c.threads; ++t)
+      threads.emplace_back([&, t] {
+        try {
+          auto own = server.Connect();
+          auto add = MakeCommand(*own, "TTestRule.Add");
+          for (int i = 0; i < c.calls; ++i) {
+            std::this_thread::sleep_for(std::chrono::microseconds(c.pauseUs(t, i)));
+            add->Parameters()->GetParameterByOrdinal(0)->Value()->SetInt32(t * 1000);
+            add->Parameters()->GetParameterByOrdinal(1)->Value()->SetInt32(i);
+            add->ExecuteUpdate();
+            if (add->Parameters()->GetParameterByOrdinal(2)->Value()->GetInt32() != t * 1000 + i) ++failures;
+          }
+        } catch (const std::exception&) {
+          ++failures;
         }
-      } catch (const std::exception&) {
-        ++failures;
-      }
-    });
-  for (auto& t : threads) t.join();
-  EXPECT_EQ(failures.load(), 0);
-}
-
-// Calls of several connections at every pace: back to back, while a worker
-// waits awake for the next, just as it gives up and goes to sleep, long after;
-// each is answered, none waits for another call to wake a worker.
-TEST_F(TransportTest, CallsAtEveryPaceAreAnswered) {
-  std::atomic<int> failures{0};
-  std::vector<std::thread> threads;
-  for (int t = 0; t < 4; ++t)
-    threads.emplace_back([&, t] {
-      try {
-        auto own = server.Connect();
-        auto c = MakeCommand(*own, "TTestRule.Add");
-        for (int i = 0; i < 60; ++i) {
-          std::this_thread::sleep_for(std::chrono::microseconds((t * 97 + i * 53) % 700));
-          c->Parameters()->GetParameterByOrdinal(0)->Value()->SetInt32(t * 1000);
-          c->Parameters()->GetParameterByOrdinal(1)->Value()->SetInt32(i);
-          c->ExecuteUpdate();
-          if (c->Parameters()->GetParameterByOrdinal(2)->Value()->GetInt32() != t * 1000 + i) ++failures;
-        }
-      } catch (const std::exception&) {
-        ++failures;
-      }
-    });
-  for (auto& t : threads) t.join();
-  EXPECT_EQ(failures.load(), 0);
+      });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(failures.load(), 0);
+  }
 }
 
 // Packets and texts travel as their own text; what the client reads back is
