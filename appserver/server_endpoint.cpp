@@ -296,12 +296,13 @@ void TServerEndpoint::Call(const QString& cls, const QString& method, const TDec
 }
 
 QString TServerEndpoint::Refusal(const TRuleMethod& m, const std::vector<TDBXValue>& values, const QString& session,
-                                 QString& oOperator) {
+                                 QString& oOperator, QString& oRights) {
   // An open method's call names its operator too when it carries a session
   // (the quick ones, answered on the I/O thread, read nothing for it).
   const bool look = Sessions && !session.isEmpty() && (m.right != OpenMethod || !m.quick);
   const TOperatorSessions::TSession s = look ? Sessions->Find(session) : TOperatorSessions::TSession();
   oOperator = s.found ? s.user : QString();
+  oRights = s.found ? s.rights : QString();
   if (m.right == OpenMethod) return QString();
   if (!s.found) return NoSessionText;
   auto holds = [&](int right) { return right > 0 && TOperatorSessions::HasRight(s.rights, right); };
@@ -342,15 +343,15 @@ TEndpointAnswer TServerEndpoint::Run(const TRuleMethod& m, std::vector<TDBXValue
                                      const QString& session, std::chrono::steady_clock::time_point started) {
   auto fail = [&](int status, const QString& why) { return Logged(text, started, Error(status, why), why); };
   const int n = int(m.params.size());
-  QString sessionUser;
+  QString sessionUser, sessionRights;
   try {
-    const QString refusal = Refusal(m, values, session, sessionUser);
+    const QString refusal = Refusal(m, values, session, sessionUser, sessionRights);
     if (!refusal.isEmpty()) return fail(403, refusal);
   } catch (const std::exception& e) {
     return fail(500, QString::fromUtf8(e.what()));
   }
   TRuleContext ctx{FDb, FHub, ChannelName, user, peer, &FThrottle, Sessions, session, QString(), FAfterBursts.get(),
-                   sessionUser};
+                   sessionUser, sessionRights};
   const uint64_t writes = TDatabase::ThreadWrites();
   struct TWroteCheck {
     const std::function<void()>& after;

@@ -95,9 +95,10 @@ class TServerEndpoint : public THttpService {
                       const QString& user, const QString& peer, const QString& session,
                       std::chrono::steady_clock::time_point started);
   // Empty when the call may run: else why it is refused (method_rights.h).
-  // oOperator: the operator of the call's session, "" without one.
+  // oOperator, oRights: the operator of the call's session and its rights,
+  // "" without one.
   QString Refusal(const TRuleMethod& m, const std::vector<TDBXValue>& values, const QString& session,
-                  QString& oOperator);
+                  QString& oOperator, QString& oRights);
   TEndpointAnswer Logged(const QString& call, std::chrono::steady_clock::time_point started, TEndpointAnswer a,
                          const QString& failure);
   TEndpointAnswer Describe(const QJsonObject& request);

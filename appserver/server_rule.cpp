@@ -12,11 +12,13 @@ void TServerRule::OpenOperatorSession(const QString& aUser, const QString& aRigh
   FContext.answeredSession = FContext.sessions->Open(aUser, aRights, FContext.peer);
   FContext.sessionToken = FContext.answeredSession;
   FContext.sessionUser = aUser;
+  FContext.sessionRights = aRights;
 }
 
 void TServerRule::CloseOperatorSession() {
   if (FContext.sessions) FContext.sessions->Close(FContext.sessionToken);
   FContext.sessionUser.clear();
+  FContext.sessionRights.clear();
 }
 
 void TServerRule::LendToSession(int aRight, const QString& aSubject) {
@@ -28,9 +30,7 @@ bool TServerRule::TakeSessionLoan(int aRight, const QString& aSubject) {
          FContext.sessions->TakeLoan(FContext.sessions->Find(FContext.sessionToken), aRight, aSubject);
 }
 
-QString TServerRule::SessionRights() {
-  return FContext.sessions ? FContext.sessions->Find(FContext.sessionToken).rights : QString();
-}
+QString TServerRule::SessionRights() { return FContext.sessionRights; }
 
 QString TServerRule::SessionUser() { return FContext.sessionUser; }
 

@@ -32,6 +32,7 @@ struct TRuleContext {
   QString answeredSession;                   // a session a login opened, answered to the caller
   TBurstWork* afterBursts = nullptr;         // work run once after a burst of calls (none: after the answer)
   QString sessionUser;                       // the operator of the caller's session ("" for none)
+  QString sessionRights;                     // its plain rights string ("" for none)
 };
 
 class TServerRule {
