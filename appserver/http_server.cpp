@@ -243,6 +243,7 @@ struct THttpServer::Impl {
   int port = 0;
   std::atomic<bool> running{false};
   std::atomic<bool> stopping{false};
+  std::atomic<int> calls{0};  // dispatched and not yet answered, channel polls aside
 
   Impl(const THttpServerSettings& settings, THttpService& e, std::shared_ptr<spdlog::logger> l,
        std::function<void()> exitHook, std::function<void()> tick)
@@ -312,9 +313,10 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
   // come after it: the timer is not moved for every request (each move of a
   // context's first timer is a system call).
   void Arm(std::chrono::milliseconds timeout) {
-    FDeadline = std::chrono::steady_clock::now() + timeout;
-    if (FDeadlineWait && FTimer.expiry() <= FDeadline) return;
-    WaitForDeadline(FDeadline);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    FDeadline = deadline;
+    if (FDeadlineWait && FTimer.expiry() <= deadline) return;
+    WaitForDeadline(deadline);
   }
   void WaitForDeadline(std::chrono::steady_clock::time_point at) {
     FDeadlineWait = true;
@@ -324,8 +326,8 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
       self->FDeadlineWait = false;
       if (ec) return;
       const auto now = std::chrono::steady_clock::now();
-      if (now < self->FDeadline)
-        return self->WaitForDeadline(std::min(self->FDeadline, now + self->FSrv.s.headerTimeout));
+      const auto deadline = self->FDeadline.load();
+      if (now < deadline) return self->WaitForDeadline(std::min(deadline, now + self->FSrv.s.headerTimeout));
       self->Close();
     });
   }
@@ -488,6 +490,10 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
     FReadingBody = false;
     // No time-out while the call runs.
     FDeadline = std::chrono::steady_clock::time_point::max();
+    // A worker's answer may start the wait for the next request itself when
+    // the timer's wait ends before the idle time-out that it then sets.
+    FWorkerWaits = FDeadlineWait && FSrv.s.headerTimeout <= FSrv.s.keepAliveTimeout &&
+                   FTimer.expiry() <= std::chrono::steady_clock::now() + FSrv.s.keepAliveTimeout;
     std::string body = std::move(FParser->get().body());
     FParser.reset();
     ReleaseBody();
@@ -512,6 +518,8 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
       }
       return;
     }
+    ++FSrv.calls;
+    FCounted = true;
     const THttpService::TDefer toPasswordPool = [impl = &FSrv](std::function<void()> job) {
       impl->passwordWorkers->Post(std::move(job));
     };
@@ -559,8 +567,9 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
   // The answer of a worker's call written on the worker's thread as far as
   // the socket takes it at once (a small answer all of it), so the caller
   // has it without a hand-over to the I/O thread. The rest of a larger
-  // answer, and the wait for the next request with its timer, go on from
-  // the I/O thread, whose handlers own the timer. What the I/O thread does
+  // answer goes on from the I/O thread, whose handlers own the timer; so
+  // does the wait for the next request after a lone call, the I/O thread's
+  // wake-up then coming before the request does. What the I/O thread does
   // to the connection meanwhile (Close, Stop) waits for the write.
   void AnswerFromWorker(TEndpointAnswer a) {
     std::lock_guard side(FWorkerSide);
@@ -568,12 +577,26 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
     error_code ec;
     if (!FOut.SendNow(FSocket.native_handle(), &ec))
       return asio::post(FSocket.get_executor(), [self = shared_from_this(), keep] { self->WriteRest(keep); });
+    // Written whole while other calls run: the wait for the next request
+    // starts here, without a hand-over that would wake the I/O thread once
+    // more. Nothing of the I/O thread's is under way on the socket while a
+    // call runs, and the timer's wait ends before the idle time-out set here.
+    if (!ec && keep && FWorkerWaits && FBuffer.size() == 0 && FSrv.calls.load() > 0) {
+      FOut.Clear();
+      FDeadline = std::chrono::steady_clock::now() + FSrv.s.keepAliveTimeout;
+      return FSocket.async_wait(tcp::socket::wait_read, [self = shared_from_this()](error_code e) {
+        if (e || self->FSrv.stopping) return self->Close();
+        self->ReadHeader();
+      });
+    }
     asio::post(FSocket.get_executor(), [self = shared_from_this(), ec, keep] { self->Written(ec, keep); });
   }
 
   // The answer's bytes; whether the connection stays open after it.
   bool Respond(TEndpointAnswer a) {
     FBusy = false;
+    if (FCounted) --FSrv.calls;
+    FCounted = false;
     const bool keep = FKeepAlive && !FCloseAfterAnswer && !FSrv.stopping;
     FOut.Clear();
     FOut.text = std::move(a.body);
@@ -650,9 +673,12 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
   bool FBusy = false;
   bool FCloseAfterAnswer = false;
   bool FReadingBody = false;
-  std::chrono::steady_clock::time_point FDeadline;  // of the time-out (Arm)
-  bool FDeadlineWait = false;                       // the timer waits for it
-  uint64_t FTimerTurn = 0;                          // moved on by TakeTimer
+  // Of the time-out (Arm); set by a worker that starts the wait for the next request.
+  std::atomic<std::chrono::steady_clock::time_point> FDeadline{};
+  bool FDeadlineWait = false;  // the timer waits for it
+  bool FWorkerWaits = false;   // a worker's answer may start the wait for the next request
+  bool FCounted = false;       // in FSrv.calls
+  uint64_t FTimerTurn = 0;     // moved on by TakeTimer
   size_t FLingered = 0;
   long long FReserved = 0;  // of the address's body budget
   size_t FBodyRead = 0;     // of a declared body (ReadDeclaredBody)

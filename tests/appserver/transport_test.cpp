@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <atomic>
 #include <cstring>
 #include <condition_variable>
@@ -17,6 +18,7 @@
 #include "platform/server_method_wire.h"
 #include "tests/appserver/test_rules.h"
 #include "tests/support/app_server_fixture.h"
+#include "tests/support/raw_http_client.h"
 
 namespace {
 
@@ -219,6 +221,60 @@ TEST(QuickCallTest, PingAnsweredWhileEveryWorkerIsHeld) {
   other.join();
   EXPECT_EQ(held.load(), 14);
   EXPECT_TRUE(added.load());
+}
+
+// A connection whose call a worker answered serves its next request, then
+// is closed after the idle time-out: alone, and while another call runs
+// (the worker then starts the wait for the next request itself).
+TEST(QuickCallTest, AfterAWorkersAnswerTheConnectionServesTheNextRequestThenIdlesOut) {
+  using namespace std::chrono_literals;
+  for (const bool othersRunning : {false, true}) {
+    SCOPED_TRACE(othersRunning ? "another call running" : "alone");
+    TAppServerFixture::Options o = TestOptions();
+    o.adjust = [](TAppServerSettings& s) {
+      s.headerTimeoutMs = 1000;
+      s.keepAliveMs = 1000;
+    };
+    o.registerRules = [](TRuleRegistry& r) {
+      RegisterTestRules(r);
+      THoldRule::Register(r);
+    };
+    TAppServerFixture server(o);
+    THoldRule::Holding = 0;
+    THoldRule::Released = false;
+    std::unique_ptr<TSQLConnection> holding;
+    std::thread holder;
+    const auto release = qScopeGuard([&] {
+      {
+        std::lock_guard lock(THoldRule::Mutex);
+        THoldRule::Released = true;
+      }
+      THoldRule::Wake.notify_all();
+      if (holder.joinable()) holder.join();
+    });
+    if (othersRunning) {
+      holding = server.Connect();
+      holder = std::thread([&] {
+        auto cmd = MakeCommand(*holding, "THoldRule.Hold");
+        cmd->Parameters()->GetParameterByOrdinal(0)->Value()->SetInt32(1);
+        cmd->ExecuteUpdate();
+      });
+      std::unique_lock lock(THoldRule::Mutex);
+      ASSERT_TRUE(THoldRule::Wake.wait_for(lock, 20s, [] { return THoldRule::Holding == 1; }));
+    }
+    TRawHttpClient c(server.Port());
+    const std::string add = R"({"class":"TTestRule","method":"Add","params":[{"o":0,"v":2},{"o":1,"v":3}]})";
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_TRUE(c.Send(TRawHttpClient::Post("/datasnap/call", add,
+                                              TRawHttpClient::BasicAuth(server.User(), server.Password()))));
+      const std::string answer = c.ReadAnswer();
+      EXPECT_EQ(TRawHttpClient::Status(answer), 200) << answer;
+      EXPECT_NE(answer.find(R"("v":5)"), std::string::npos) << answer;
+    }
+    const auto idle = std::chrono::steady_clock::now();
+    EXPECT_TRUE(c.ClosedByPeer(10s));
+    EXPECT_GE(std::chrono::steady_clock::now() - idle, 900ms);
+  }
 }
 
 TEST_F(TransportTest, FailuresCarryTheServersText) {
