@@ -170,18 +170,24 @@ class THoldRule : public TServerRule {
   inline static bool Released = false;
 };
 
-// The keep-alive ping is answered on the connection's own thread while every
-// worker is held; another call waits for a worker.
-TEST(QuickCallTest, PingAnsweredWhileEveryWorkerIsHeld) {
+// The test rules and THoldRule, nothing held yet.
+TAppServerFixture::Options HoldOptions() {
   TAppServerFixture::Options o = TestOptions();
-  o.threads = 2;
   o.registerRules = [](TRuleRegistry& r) {
     RegisterTestRules(r);
     THoldRule::Register(r);
   };
-  TAppServerFixture server(o);
   THoldRule::Holding = 0;
   THoldRule::Released = false;
+  return o;
+}
+
+// The keep-alive ping is answered on the connection's own thread while every
+// worker is held; another call waits for a worker.
+TEST(QuickCallTest, PingAnsweredWhileEveryWorkerIsHeld) {
+  TAppServerFixture::Options o = HoldOptions();
+  o.threads = 2;
+  TAppServerFixture server(o);
   // Every connection is opened first (opening one asks a worker).
   std::vector<std::unique_ptr<TSQLConnection>> conns;
   for (int i = 0; i < 4; ++i) conns.push_back(server.Connect());
@@ -230,18 +236,12 @@ TEST(QuickCallTest, AfterAWorkersAnswerTheConnectionServesTheNextRequestThenIdle
   using namespace std::chrono_literals;
   for (const bool othersRunning : {false, true}) {
     SCOPED_TRACE(othersRunning ? "another call running" : "alone");
-    TAppServerFixture::Options o = TestOptions();
+    TAppServerFixture::Options o = HoldOptions();
     o.adjust = [](TAppServerSettings& s) {
       s.headerTimeoutMs = 1000;
       s.keepAliveMs = 1000;
     };
-    o.registerRules = [](TRuleRegistry& r) {
-      RegisterTestRules(r);
-      THoldRule::Register(r);
-    };
     TAppServerFixture server(o);
-    THoldRule::Holding = 0;
-    THoldRule::Released = false;
     std::unique_ptr<TSQLConnection> holding;
     std::thread holder;
     const auto release = qScopeGuard([&] {
