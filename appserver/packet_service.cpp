@@ -1231,16 +1231,20 @@ void TPacketService::ApplyDeltaRows(const QString& tableName, const TDelta& delt
   }
   // The columns that name the row's operator (TOperatorFields): a name the
   // row writes there is the call's operator's, cut to the column's width.
-  std::vector<Variant> stamps(cols.size());
-  std::vector<char> stamped(cols.size(), 0);
+  // Empty when the call has no operator or the table declares none.
+  std::vector<Variant> stamps;
+  std::vector<char> stamped;
   if (!FOperator.isEmpty())
-    if (const QStringList* fields = TOperatorFields::Of(sqlName))
+    if (const QStringList* fields = TOperatorFields::Of(sqlName)) {
+      stamps.resize(cols.size());
+      stamped.assign(cols.size(), 0);
       for (size_t i = 0; i < cols.size(); ++i) {
         const TColumnInfo& c = *cols[i].column;
         if (c.kind != TColumnKind::Text || !fields->contains(c.name.toUpper())) continue;
         stamped[i] = 1;
         stamps[i] = Variant(c.size > 0 ? FOperator.left(c.size) : FOperator);
       }
+    }
   const TSqlDialect& dialect = FDb.Dialect();
   QStringList where;
   for (const TMappedColumn& k : keys) where << k.column->name + QStringLiteral(" = ?");
@@ -1293,7 +1297,7 @@ void TPacketService::ApplyDeltaRows(const QString& tableName, const TDelta& delt
   // The row's value of column i as it is written: a name in an operator
   // column is the call's operator's.
   auto stampsAt = [&](const auto& values, size_t i) {
-    return stamped[i] && !IsClear(values, size_t(cols[i].field));
+    return !stamped.empty() && stamped[i] && !IsClear(values, size_t(cols[i].field));
   };
   auto bindColumn = [&](TShapeStatement& q, const auto& values, size_t i) {
     if (stampsAt(values, i)) return bind(q, stamps[i], *cols[i].column);
